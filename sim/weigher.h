@@ -1,0 +1,88 @@
+// The weigher: the console's state, the display records the window shows,
+// and the rules that change them (creation, tick, the five commands).
+// Every rule takes the current time and the regional settings as values.
+#pragma once
+
+#include <string>
+
+#include "sim/regional.h"
+
+namespace sim {
+
+// A command panel's inner bevel: raised = the command is available,
+// lowered = it has been given or is not available now.
+enum class Bevel { Raised, Lowered };
+
+struct PanelRecord {
+    Bevel InnerBevel = Bevel::Raised;
+    bool Enabled = true;
+
+    bool operator==(const PanelRecord&) const = default;
+};
+
+// Everything of the window that the simulation writes, holding the window
+// design's values until FormCreate runs.
+struct DisplayRecords {
+    std::string WeightPanelCaption = "0.0 кГ";
+    int WeightPanelTop = 310;  // window client coordinates
+    int CmpntShapeHeight = 3;
+    int CmpntShapeTop = 300;  // BunkPanel coordinates
+    std::string ClockText = "   00:00:00";  // status-bar panel 1
+
+    PanelRecord StartingPanel{Bevel::Raised, true};
+    PanelRecord StopPanel{Bevel::Lowered, false};
+    PanelRecord TaraPanel{Bevel::Raised, true};
+    PanelRecord InBoltPanel{Bevel::Raised, true};
+    PanelRecord OutBoltPanel{Bevel::Lowered, false};
+
+    bool OpnBoltTopImageVisible = false;
+    bool ClsBoltTopImageVisible = true;
+    bool OpnBoltBotImageVisible = false;
+    bool ClsBoltBotImageVisible = true;
+
+    bool operator==(const DisplayRecords&) const = default;
+};
+
+// Constants of the console; none is configurable.
+inline constexpr double kStartWeight = 10.0;     // also the discharge residue
+inline constexpr double kLevelScale = 0.24;      // pixels per kilogram
+inline constexpr int kBarBottomLine = 302;       // bar top = 302 - height
+inline constexpr int kReadoutBaseTop = 310;      // readout top = 310 - height
+inline constexpr double kDoseStep = 50.0;        // kg added per tick
+inline constexpr double kDose = 1000.0;          // kg
+inline constexpr double kDischargeStep = 65.0;   // kg removed per tick
+inline constexpr double kTareLimit = 30.0;       // largest load that may be tared
+
+// The console's state: the five fields and the records of the window.
+struct Weigher {
+    bool Dosing = false;
+    bool Discharging = false;
+    double Weight = 0.0;      // kg
+    double LevelScale = 0.0;  // px/kg
+    LocalTime CurrentTime{};
+    DisplayRecords Display{};
+};
+
+// Smallest integer not less than x, as a 32-bit integer.
+int CeilToInt(double x);
+
+// Readout caption, bar height and the tops of bar and readout from Weight.
+void RefreshLevel(Weigher& w, const RegionalSettings& settings);
+
+// Tare interlock: taring is allowed while nothing moves and Weight <= 30.
+void SetTara(Weigher& w);
+
+// Creation handler: runs once when every control exists.
+void FormCreate(Weigher& w, const LocalTime& now, const RegionalSettings& settings);
+
+// The one-second tick.
+void TimerTimer(Weigher& w, const LocalTime& now, const RegionalSettings& settings);
+
+// The five commands.
+void StartingPanelClick(Weigher& w);
+void StopPanelClick(Weigher& w);
+void TaraPanelClick(Weigher& w, const RegionalSettings& settings);
+void InBoltPanelClick(Weigher& w);
+void OutBoltPanelClick(Weigher& w);
+
+}  // namespace sim

@@ -1,0 +1,61 @@
+// A panel that acts as a push button: two 3-D bevel rings, a background
+// colour and a one-line caption centred both ways.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace ui {
+
+class Panel : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Bevel { Raised, Lowered };
+
+    explicit Panel(QWidget* parent = nullptr);
+
+    // Caption drawn on one line, centred, in font() and captionColor().
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+
+    void setInnerBevel(Bevel bevel);
+    Bevel innerBevel() const { return innerBevel_; }
+
+    // The outer ring is always raised; both rings are this wide.
+    void setBevelWidth(int width);
+    int bevelWidth() const { return bevelWidth_; }
+
+    void setColor(const QColor& color);  // background
+    QColor color() const { return color_; }
+
+    void setCaptionColor(const QColor& color);
+    QColor captionColor() const { return captionColor_; }
+
+    // Never shown as a tool tip; exposed to assistive technology instead.
+    void setHint(const QString& hint);
+    QString hint() const { return hint_; }
+
+signals:
+    // A left press and release inside this panel, while enabled.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString caption_;
+    QString hint_;
+    Bevel innerBevel_ = Bevel::Raised;
+    int bevelWidth_ = 1;
+    QColor color_;
+    QColor captionColor_;
+    bool leftPressed_ = false;
+};
+
+}  // namespace ui
