@@ -1,0 +1,81 @@
+// The operator window: the hopper mimic, the level bar and readout, the
+// command panels and the status-bar clock, bound to the weigher.
+#pragma once
+
+#include <QWidget>
+
+#include "sim/weigher.h"
+
+class QScrollArea;
+class QTimer;
+
+namespace ui {
+class Panel;
+class Picture;
+class Shape;
+class StatusBar;
+}  // namespace ui
+
+class TFrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    const sim::Weigher& weigher() const { return weigher_; }
+    const sim::RegionalSettings& settings() const { return settings_; }
+
+    // The window's designed client size and caption.
+    static constexpr int kClientWidth = 604;
+    static constexpr int kClientHeight = 487;
+    static const QString& Caption();
+
+    // Invoked by the timer; public so that a test can tick without waiting.
+    void TimerTimer();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void StartingPanelClick();
+    void StopPanelClick();
+    void TaraPanelClick();
+    void InBoltPanelClick();
+    void OutBoltPanelClick();
+
+    // Applies the weigher's display records to the controls, touching only
+    // those whose record changed since the last call.
+    void ShowRecords();
+
+    sim::Weigher weigher_;
+    sim::RegionalSettings settings_;
+    sim::DisplayRecords shown_;
+
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* canvas_ = nullptr;
+
+    QTimer* Timer = nullptr;
+    ui::Panel* ManagementPanel = nullptr;
+    ui::Panel* HeadManagementPanel = nullptr;
+    ui::Panel* StartingPanel = nullptr;
+    ui::Panel* StopPanel = nullptr;
+    ui::Panel* TaraPanel = nullptr;
+    ui::Panel* ManageBoltPanel = nullptr;
+    ui::Panel* HeadManageBoltPanel = nullptr;
+    ui::Panel* InBoltPanel = nullptr;
+    ui::Panel* OutBoltPanel = nullptr;
+    ui::Panel* DoseExcPanel = nullptr;
+    ui::Panel* WeightPanel = nullptr;
+    ui::Panel* BunkPanel = nullptr;
+    ui::Picture* OpnBoltTopImage = nullptr;
+    ui::Picture* ClsBoltTopImage = nullptr;
+    ui::Picture* DosatopImage = nullptr;
+    ui::Shape* CmpntShape = nullptr;
+    ui::Picture* OpnBoltBotImage = nullptr;
+    ui::Picture* ClsBoltBotImage = nullptr;
+    ui::StatusBar* StatusBar = nullptr;
+};
