@@ -34,6 +34,9 @@ struct RgbImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
+    // Recoverable faults libjpeg worked around (a truncated stream is
+    // finished in grey, corrupt data is skipped); 0 for a clean stream.
+    int warnings = 0;
 };
 
 // Full-size decode with the floating-point inverse DCT and block smoothing.
