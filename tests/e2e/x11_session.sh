@@ -1,0 +1,73 @@
+#!/bin/sh
+# The real program on a real X server without a window manager: the window
+# is found by its exact caption, has the designed client size, dosing
+# started with a click raises the level bar, and a window manager's close
+# request ends the program with exit code 0.
+set -u
+dozator=$1
+x11tool=$2
+tmp=$(mktemp -d)
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+fail() {
+    echo "FAIL: $*"
+    [ -f "$tmp/app.log" ] && sed 's/^/  dozator: /' "$tmp/app.log"
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+DISPLAY=:$(head -n1 "$tmp/display")
+export DISPLAY
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+"$dozator" >"$tmp/app.log" 2>&1 &
+app=$!
+
+caption="$(printf '%61s' '')= Д О З А Т О Р ="
+win=$("$x11tool" find "$caption" 20) || fail "no window with the designed caption"
+set -- $("$x11tool" geometry "$win")
+x=$1 y=$2 width=$3 height=$4
+[ "$width" -eq 604 ] && [ "$height" -eq 487 ] || fail "client size ${width}x${height}, expected 604x487"
+[ "$x" -eq 335 ] && [ "$y" -eq 78 ] || fail "window at $x,$y, expected 335,78"
+
+is_yellow() { [ "$1" = "255 255 0" ]; }
+# The bar's middle column on screen: BunkPanel left 85 + bar left 18 + 90.
+column=193
+# At the start-up load of 10 kg the bar is 3 rows high (client rows 309-311);
+# row 300 lies above it.
+before=$("$x11tool" pixel "$win" $column 300)
+is_yellow "$before" && fail "bar already above row 300 before dosing"
+middle=$("$x11tool" pixel "$win" $column 310)
+is_yellow "$middle" || fail "no yellow bar at 10 kg (row 310 is $middle)"
+
+# Click on the centre of the start panel (ManagementPanel 401,10 + 2,27 + 90,12).
+xdotool mousemove --sync $((x + 493)) $((y + 49)) click 1 || fail "xdotool click"
+sleep 2.6
+yellow=$("$x11tool" column "$win" $column | grep -c '^255 255 0$')
+# After at least two ticks the load is at least 110 kg: bar height 27 or
+# more, its inside (height - 2 rows) yellow.
+[ "$yellow" -ge 25 ] || fail "after two ticks only $yellow yellow rows"
+echo "bar grew to $yellow yellow rows"
+
+"$x11tool" close "$win"
+for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "still running after the close request"
+wait "$app"
+rc=$?
+app=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after close"
+echo "x11 session: window, click, bar and close as designed"
