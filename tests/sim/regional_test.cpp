@@ -44,6 +44,7 @@ TEST(FormatWeight, FixedPointInSixCharacters) {
         // A two-byte separator is still one character of the field.
         {0, "٫", "   0٫0 кГ"},
         {10, "٫", "  10٫0 кГ"},
+        {100, "٫", " 100٫0 кГ"},
         {1000, "٫", "1000٫0 кГ"},
     };
     for (const auto& c : cases) {
