@@ -16,6 +16,11 @@ public:
 
     explicit Panel(QWidget* parent = nullptr);
 
+    // Registers the factory that presents every Panel to assistive
+    // technology as a push button. Safe to call more than once; the
+    // constructor calls it.
+    static void installAccessibility();
+
     // Caption drawn on one line, centred, in font() and captionColor().
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }

@@ -1,0 +1,134 @@
+#include "ui/status_bar.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+constexpr QRgb kButtonFace = 0xFFD4D0C8;
+constexpr QRgb kHighlight = 0xFFFFFFFF;
+constexpr QRgb kShadow = 0xFF808080;
+
+constexpr int kBarHeight = 19;
+constexpr int kPanelTop = 2;    // rows of bare face above the panels
+constexpr int kPanelGap = 2;    // face between one panel's right edge and the next
+constexpr int kTextMargin = 2;  // inside the bevel, before the text
+constexpr int kGripSize = 12;   // the grip's square in the bottom-right corner
+
+// A sunken one-pixel frame: shadow at the top and left, highlight at the
+// bottom and right, the highlight owning the top-right and bottom-left
+// corners (the same corner rule as the command panels' rings).
+void paintSunkenFrame(QPainter& painter, const QRect& r) {
+    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, QColor(kShadow));
+    painter.fillRect(r.left(), r.top(), 1, r.height() - 1, QColor(kShadow));
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, QColor(kHighlight));
+    painter.fillRect(r.right(), r.top(), 1, r.height(), QColor(kHighlight));
+}
+
+// Three ridges running diagonally across the corner, each a pair of shadow
+// lines with a highlight line above and to the left of them.
+void paintSizeGrip(QPainter& painter, const QRect& grip) {
+    const QPoint corner = grip.bottomRight();
+    for (int ridge = 0; ridge < 3; ++ridge) {
+        for (int line = 1; line <= 3; ++line) {
+            const int distance = 4 * ridge + line;  // from the corner, along each edge
+            painter.setPen(QColor(line == 3 ? kHighlight : kShadow));
+            painter.drawLine(corner.x() - distance, corner.y(), corner.x(), corner.y() - distance);
+        }
+    }
+}
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The face colour covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StatusBar::setPanelWidths(const QVector<int>& widths) {
+    widths_ = widths;
+    texts_ = QVector<QString>(widths.size());
+    update();
+}
+
+void StatusBar::setPanelText(int index, const QString& text) {
+    if (index < 0 || index >= panelCount() || texts_[index] == text) return;
+    texts_[index] = text;
+    // Only the part of the panel that can be seen is repainted; a panel
+    // beyond the right edge costs nothing.
+    const QRect visible = panelRect(index).intersected(rect());
+    if (!visible.isEmpty()) update(visible);
+}
+
+QString StatusBar::panelText(int index) const {
+    if (index < 0 || index >= panelCount()) return {};
+    return texts_[index];
+}
+
+QRect StatusBar::panelRect(int index) const {
+    if (index < 0 || index >= panelCount()) return {};
+    int previousEdge = 0;  // the right edge of the panel before this one
+    for (int i = 0; i < index; ++i) previousEdge += widths_[i];
+    const int left = index == 0 ? 0 : previousEdge + kPanelGap;
+    const int right = index == panelCount() - 1 ? width() : previousEdge + widths_[index];
+    return QRect(left, kPanelTop, qMax(0, right - left), height() - kPanelTop);
+}
+
+QRect StatusBar::gripRect() const {
+    return QRect(width() - kGripSize, height() - kGripSize, kGripSize, kGripSize);
+}
+
+QSize StatusBar::sizeHint() const {
+    // Panels lie beyond the right edge when the bar is narrow, so their
+    // widths must not make the window wider.
+    return QSize(kGripSize, kBarHeight);
+}
+
+QSize StatusBar::minimumSizeHint() const { return QSize(kGripSize, kBarHeight); }
+
+void StatusBar::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(kButtonFace));
+
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font());
+    for (int i = 0; i < panelCount(); ++i) {
+        const QRect panel = panelRect(i);
+        if (panel.isEmpty() || !panel.intersects(event->rect())) continue;
+        paintSunkenFrame(painter, panel);
+        const QRect inside = panel.adjusted(1, 1, -1, -1);
+        if (texts_[i].isEmpty() || inside.isEmpty()) continue;
+        painter.save();
+        painter.setClipRect(inside);
+        const int baseline =
+            inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent();
+        painter.drawText(QPoint(inside.left() + kTextMargin, baseline), texts_[i]);
+        painter.restore();
+    }
+
+    paintSizeGrip(painter, gripRect());
+}
+
+void StatusBar::mousePressEvent(QMouseEvent* event) {
+    // The grip resizes the top-level window through the window manager,
+    // like the window's own bottom-right corner; a maximised or full-screen
+    // window is left alone.
+    QWidget* topLevel = window();
+    QWindow* handle = topLevel->windowHandle();
+    if (event->button() == Qt::LeftButton && gripRect().contains(event->position().toPoint()) &&
+        handle && !(topLevel->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        handle->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+}  // namespace ui

@@ -34,6 +34,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QRect gripRect() const;
+
     QVector<int> widths_;
     QVector<QString> texts_;
 };
