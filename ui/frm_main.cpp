@@ -99,7 +99,8 @@ ui::Panel::Bevel ToPanelBevel(sim::Bevel bevel) {
 
 void ShowPanelRecord(ui::Panel* panel, const sim::PanelRecord& record,
                      const sim::PanelRecord& shown) {
-    if (record.InnerBevel != shown.InnerBevel) panel->setInnerBevel(ToPanelBevel(record.InnerBevel));
+    if (record.InnerBevel != shown.InnerBevel)
+        panel->setInnerBevel(ToPanelBevel(record.InnerBevel));
     if (record.Enabled != shown.Enabled) panel->setEnabled(record.Enabled);
 }
 
@@ -107,15 +108,15 @@ void ShowPictureRecord(ui::Picture* picture, bool visible, bool shown) {
     if (visible != shown) picture->setVisible(visible);
 }
 
-sim::LocalTime Now() {
+}  // namespace
+
+sim::LocalTime TFrmMain::SystemClock() {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    return {date.year(),    date.month(),   date.day(),    date.dayOfWeek() % 7,
-            time.hour(),    time.minute(),  time.second(), time.msec()};
+    return {date.year(), date.month(),  date.day(),    date.dayOfWeek() % 7,
+            time.hour(), time.minute(), time.second(), time.msec()};
 }
-
-}  // namespace
 
 const QString& TFrmMain::Caption() {
     static const QString caption = QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р =");
@@ -171,44 +172,107 @@ void TFrmMain::BuildControls() {
     QFont statusFont = ConsoleFont(11);
     StatusBar->setFont(statusFont);
 
-    ManagementPanel = MakePanel(canvas_, {"ManagementPanel", {401, 10, 184, 151},
-                                          "ManagementPanel", Bevel::Lowered, 1, Look::Window,
-                                          kButtonFace, nullptr});
+    ManagementPanel = MakePanel(canvas_, {"ManagementPanel",
+                                          {401, 10, 184, 151},
+                                          "ManagementPanel",
+                                          Bevel::Lowered,
+                                          1,
+                                          Look::Window,
+                                          kButtonFace,
+                                          nullptr});
     // The top-aligned panels stack in the order of their tops and span the
     // parent's inner width.
-    HeadManagementPanel =
-        MakePanel(ManagementPanel, {"HeadManagementPanel", {2, 2, 180, 25},
-                                    "= Панель  управления  =", Bevel::Lowered, 1, Look::Header,
-                                    kButtonFace, nullptr});
-    StartingPanel = MakePanel(ManagementPanel,
-                              {"StartingPanel", {2, 27, 180, 25}, "П У С К", Bevel::Raised, 2,
-                               Look::Window, kButtonFace, "Запуск дозирования"});
-    StopPanel = MakePanel(ManagementPanel, {"StopPanel", {2, 77, 180, 25}, "С Т О П",
-                                            Bevel::Lowered, 2, Look::Alarm, kButtonFace,
+    HeadManagementPanel = MakePanel(ManagementPanel, {"HeadManagementPanel",
+                                                      {2, 2, 180, 25},
+                                                      "= Панель  управления  =",
+                                                      Bevel::Lowered,
+                                                      1,
+                                                      Look::Header,
+                                                      kButtonFace,
+                                                      nullptr});
+    StartingPanel = MakePanel(ManagementPanel, {"StartingPanel",
+                                                {2, 27, 180, 25},
+                                                "П У С К",
+                                                Bevel::Raised,
+                                                2,
+                                                Look::Window,
+                                                kButtonFace,
+                                                "Запуск дозирования"});
+    StopPanel = MakePanel(ManagementPanel, {"StopPanel",
+                                            {2, 77, 180, 25},
+                                            "С Т О П",
+                                            Bevel::Lowered,
+                                            2,
+                                            Look::Alarm,
+                                            kButtonFace,
                                             "Общий СТОР"});
     StopPanel->setEnabled(false);
-    TaraPanel = MakePanel(ManagementPanel, {"TaraPanel", {2, 52, 180, 25}, "ТАРА", Bevel::Raised,
-                                            2, Look::Window, kButtonFace, "Оттарить весы"});
-    ManageBoltPanel = MakePanel(ManagementPanel, {"ManageBoltPanel", {2, 102, 180, 49},
-                                                  "ManageBoltPanel", Bevel::Lowered, 1,
-                                                  Look::Window, kButtonFace, nullptr});
-    HeadManageBoltPanel =
-        MakePanel(ManageBoltPanel, {"HeadManageBoltPanel", {2, 2, 176, 20}, "= Задвижка весов =",
-                                    Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr});
-    InBoltPanel = MakePanel(ManageBoltPanel,
-                            {"InBoltPanel", {2, 22, 90, 25}, "ОТКРЫТЬ", Bevel::Raised, 2,
-                             Look::Window, kButtonFace, "Открыть ЗАДВИЖКУ весов"});
-    OutBoltPanel = MakePanel(ManageBoltPanel,
-                             {"OutBoltPanel", {92, 22, 90, 25}, "ЗАКРЫТЬ", Bevel::Lowered, 2,
-                              Look::Window, kButtonFace, "Закрыть ЗАДВИЖКУ весов"});
+    TaraPanel = MakePanel(ManagementPanel, {"TaraPanel",
+                                            {2, 52, 180, 25},
+                                            "ТАРА",
+                                            Bevel::Raised,
+                                            2,
+                                            Look::Window,
+                                            kButtonFace,
+                                            "Оттарить весы"});
+    ManageBoltPanel = MakePanel(ManagementPanel, {"ManageBoltPanel",
+                                                  {2, 102, 180, 49},
+                                                  "ManageBoltPanel",
+                                                  Bevel::Lowered,
+                                                  1,
+                                                  Look::Window,
+                                                  kButtonFace,
+                                                  nullptr});
+    HeadManageBoltPanel = MakePanel(ManageBoltPanel, {"HeadManageBoltPanel",
+                                                      {2, 2, 176, 20},
+                                                      "= Задвижка весов =",
+                                                      Bevel::Lowered,
+                                                      1,
+                                                      Look::Header,
+                                                      kButtonFace,
+                                                      nullptr});
+    InBoltPanel = MakePanel(ManageBoltPanel, {"InBoltPanel",
+                                              {2, 22, 90, 25},
+                                              "ОТКРЫТЬ",
+                                              Bevel::Raised,
+                                              2,
+                                              Look::Window,
+                                              kButtonFace,
+                                              "Открыть ЗАДВИЖКУ весов"});
+    OutBoltPanel = MakePanel(ManageBoltPanel, {"OutBoltPanel",
+                                               {92, 22, 90, 25},
+                                               "ЗАКРЫТЬ",
+                                               Bevel::Lowered,
+                                               2,
+                                               Look::Window,
+                                               kButtonFace,
+                                               "Закрыть ЗАДВИЖКУ весов"});
     OutBoltPanel->setEnabled(false);
 
-    DoseExcPanel = MakePanel(canvas_, {"DoseExcPanel", {18, 73, 65, 17}, "1000.0 кГ",
-                                       Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr});
-    WeightPanel = MakePanel(canvas_, {"WeightPanel", {kWeightPanelLeft, 310, 65, 17}, "0.0 кГ",
-                                      Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr});
-    BunkPanel = MakePanel(canvas_, {"BunkPanel", {85, 10, 220, 424}, "BunkPanel", Bevel::Lowered,
-                                    1, Look::Window, kCaptionText, nullptr});
+    DoseExcPanel = MakePanel(canvas_, {"DoseExcPanel",
+                                       {18, 73, 65, 17},
+                                       "1000.0 кГ",
+                                       Bevel::Lowered,
+                                       1,
+                                       Look::Alarm,
+                                       kCaptionText,
+                                       nullptr});
+    WeightPanel = MakePanel(canvas_, {"WeightPanel",
+                                      {kWeightPanelLeft, 310, 65, 17},
+                                      "0.0 кГ",
+                                      Bevel::Lowered,
+                                      1,
+                                      Look::Alarm,
+                                      kCaptionText,
+                                      nullptr});
+    BunkPanel = MakePanel(canvas_, {"BunkPanel",
+                                    {85, 10, 220, 424},
+                                    "BunkPanel",
+                                    Bevel::Lowered,
+                                    1,
+                                    Look::Window,
+                                    kCaptionText,
+                                    nullptr});
 
     ClsBoltTopImage =
         MakePicture(BunkPanel, "ClsBoltTopImage", {2, 2, 219, 60}, ui::artwork::ClsBoltTop(), true);
@@ -249,10 +313,10 @@ void TFrmMain::BuildControls() {
     move(335, 78);
 }
 
-void TFrmMain::FormCreate() { sim::FormCreate(weigher_, Now(), settings_); }
+void TFrmMain::FormCreate() { sim::FormCreate(weigher_, clock_(), settings_); }
 
 void TFrmMain::TimerTimer() {
-    sim::TimerTimer(weigher_, Now(), settings_);
+    sim::TimerTimer(weigher_, clock_(), settings_);
     ShowRecords();
 }
 
@@ -290,8 +354,8 @@ void TFrmMain::ShowRecords() {
         WeightPanel->move(kWeightPanelLeft, d.WeightPanelTop);
     }
     if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop) {
-        CmpntShape->setGeometry(kLevelBarColumns.left(), d.CmpntShapeTop,
-                                kLevelBarColumns.width(), std::max(0, d.CmpntShapeHeight));
+        CmpntShape->setGeometry(kLevelBarColumns.left(), d.CmpntShapeTop, kLevelBarColumns.width(),
+                                std::max(0, d.CmpntShapeHeight));
     }
     if (d.ClockText != shown_.ClockText) {
         StatusBar->setPanelText(1, QString::fromStdString(d.ClockText));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "sim/weigher.h"
 
@@ -34,6 +35,11 @@ public:
     // Invoked by the timer; public so that a test can tick without waiting.
     void TimerTimer();
 
+    // The source of the local time (the system clock unless replaced).
+    using Clock = std::function<sim::LocalTime()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    static sim::LocalTime SystemClock();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +57,7 @@ private:
     // those whose record changed since the last call.
     void ShowRecords();
 
+    Clock clock_ = SystemClock;
     sim::Weigher weigher_;
     sim::RegionalSettings settings_;
     sim::DisplayRecords shown_;

@@ -43,6 +43,7 @@ static int usage(void) {
             "       x11tool geometry WINDOW      (prints: x y width height, root coordinates)\n"
             "       x11tool pixel WINDOW X Y     (prints: r g b)\n"
             "       x11tool column WINDOW X      (prints one 'r g b' line per row)\n"
+            "       x11tool shot WINDOW FILE.ppm (the window's client area)\n"
             "       x11tool close WINDOW\n");
     return 2;
 }
@@ -96,6 +97,28 @@ int main(int argc, char** argv) {
             printf("%lu %lu %lu\n", (p & image->red_mask) >> 16, (p & image->green_mask) >> 8,
                    p & image->blue_mask);
         }
+        XDestroyImage(image);
+        return 0;
+    }
+    if (strcmp(argv[1], "shot") == 0) {
+        if (argc < 4) return usage();
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, w, &a)) return 1;
+        XImage* image =
+            XGetImage(d, w, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        FILE* out = fopen(argv[3], "wb");
+        if (!out) return 1;
+        fprintf(out, "P6\n%d %d\n255\n", a.width, a.height);
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                unsigned long p = XGetPixel(image, x, y);
+                fputc((int)((p & image->red_mask) >> 16), out);
+                fputc((int)((p & image->green_mask) >> 8), out);
+                fputc((int)(p & image->blue_mask), out);
+            }
+        }
+        fclose(out);
         XDestroyImage(image);
         return 0;
     }

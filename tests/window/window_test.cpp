@@ -1,0 +1,348 @@
+// The operator window rendered on the offscreen platform at one device pixel
+// per pixel: geometry, colours, bevels, the level bar and the binding of the
+// weigher's records to the controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "ui/frm_main.h"
+#include "ui/panel.h"
+#include "ui/picture.h"
+#include "ui/shape.h"
+#include "ui/status_bar.h"
+
+namespace {
+
+const QColor kTeal(0x00, 0x80, 0x80);
+const QColor kFace(0xD4, 0xD0, 0xC8);
+const QColor kHighlight(0xFF, 0xFF, 0xFF);
+const QColor kShadow(0x80, 0x80, 0x80);
+const QColor kBlack(0, 0, 0);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+// BunkPanel lies at (85, 10) in the client area; the bar's middle column.
+constexpr int kBunkLeft = 85;
+constexpr int kBunkTop = 10;
+constexpr int kBarColumn = kBunkLeft + 18 + 91;
+
+std::string Name(const QColor& c) { return c.name().toStdString(); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0)) GTEST_SKIP() << "needs scale 1";
+        window.show();
+        QApplication::processEvents();
+    }
+
+    QImage Shot() {
+        QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return image;
+    }
+    std::string At(int x, int y) { return Name(Shot().pixelColor(x, y)); }
+
+    template <typename T>
+    T* Control(const char* name) {
+        T* control = window.findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    // A left click at the panel's centre, as the mouse would give it.
+    void Click(const char* panelName) {
+        ui::Panel* panel = Control<ui::Panel>(panelName);
+        const QPointF centre = QRectF(panel->rect()).center();
+        const QPointF global = panel->mapToGlobal(centre);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &press);
+        QApplication::sendEvent(panel, &release);
+    }
+
+    // Each tick one second after the one before.
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            ++seconds;
+            window.setClock([this] {
+                return sim::LocalTime{2024, 3, 5, 2, 9, seconds / 60 % 60, seconds % 60, 0};
+            });
+            window.TimerTimer();
+        }
+    }
+
+    int seconds = 0;
+    TFrmMain window;
+};
+
+TEST_F(WindowTest, CaptionClientSizeAndNames) {
+    EXPECT_EQ(window.windowTitle(), QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р ="));
+    EXPECT_EQ(window.size(), QSize(604, 487));
+    for (const char* name : {"ManagementPanel", "HeadManagementPanel", "StartingPanel", "StopPanel",
+                             "TaraPanel", "ManageBoltPanel", "HeadManageBoltPanel", "InBoltPanel",
+                             "OutBoltPanel", "DoseExcPanel", "WeightPanel", "BunkPanel"}) {
+        Control<ui::Panel>(name);
+    }
+    EXPECT_EQ(Control<ui::Panel>("HeadManagementPanel")->caption(),
+              QString::fromUtf8("= Панель  управления  ="));
+    EXPECT_EQ(Control<ui::Panel>("StopPanel")->hint(), QString::fromUtf8("Общий СТОР"));
+    EXPECT_EQ(Control<QTimer>("Timer")->interval(), 1000);
+    EXPECT_EQ(Control<QTimer>("Timer")->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(Control<QTimer>("Timer")->isActive());
+}
+
+// Right after creation: readout and bar from 10 kg, the design's panel
+// states, the clock not yet set.
+TEST_F(WindowTest, StartUpState) {
+    auto* readout = Control<ui::Panel>("WeightPanel");
+    EXPECT_EQ(readout->caption(), QString::fromUtf8("  10.0 кГ"));
+    EXPECT_EQ(readout->geometry(), QRect(310, 307, 65, 17));
+    EXPECT_EQ(Control<ui::Shape>("CmpntShape")->geometry(), QRect(18, 299, 183, 3));
+    EXPECT_EQ(Control<ui::StatusBar>("StatusBar")->panelText(1), QString::fromUtf8("   00:00:00"));
+
+    struct Expected {
+        const char* name;
+        bool enabled;
+        ui::Panel::Bevel bevel;
+    };
+    for (const Expected& e : {Expected{"StartingPanel", true, ui::Panel::Bevel::Raised},
+                              Expected{"StopPanel", false, ui::Panel::Bevel::Lowered},
+                              Expected{"TaraPanel", true, ui::Panel::Bevel::Raised},
+                              Expected{"InBoltPanel", true, ui::Panel::Bevel::Raised},
+                              Expected{"OutBoltPanel", false, ui::Panel::Bevel::Lowered}}) {
+        SCOPED_TRACE(e.name);
+        auto* panel = Control<ui::Panel>(e.name);
+        EXPECT_EQ(panel->isEnabled(), e.enabled);
+        EXPECT_EQ(panel->innerBevel(), e.bevel);
+    }
+    EXPECT_TRUE(Control<ui::Picture>("ClsBoltTopImage")->isVisible());
+    EXPECT_FALSE(Control<ui::Picture>("OpnBoltTopImage")->isVisible());
+    EXPECT_TRUE(Control<ui::Picture>("ClsBoltBotImage")->isVisible());
+    EXPECT_FALSE(Control<ui::Picture>("OpnBoltBotImage")->isVisible());
+}
+
+// Pixels at the design's geometry, away from ring corners.
+TEST_F(WindowTest, InitialPicture) {
+    const QImage shot = Shot();
+    auto at = [&](int x, int y) { return Name(shot.pixelColor(x, y)); };
+
+    EXPECT_EQ(at(40, 40), Name(kTeal));
+    EXPECT_EQ(at(350, 200), Name(kTeal));
+    EXPECT_EQ(at(595, 300), Name(kTeal));
+
+    // StartingPanel (403, 37), bevel width 2, inner raised.
+    for (int row : {37, 38, 39, 40}) EXPECT_EQ(at(493, row), Name(kHighlight)) << row;
+    for (int row : {58, 59, 60, 61}) EXPECT_EQ(at(493, row), Name(kShadow)) << row;
+    for (int column : {403, 404, 405, 406}) EXPECT_EQ(at(column, 49), Name(kHighlight));
+    EXPECT_EQ(at(420, 41), Name(kFace));
+    // StopPanel (403, 87), bevel width 2, inner lowered.
+    EXPECT_EQ(at(493, 87), Name(kHighlight));
+    EXPECT_EQ(at(493, 88), Name(kHighlight));
+    EXPECT_EQ(at(493, 89), Name(kShadow));
+    EXPECT_EQ(at(493, 90), Name(kShadow));
+    EXPECT_EQ(at(493, 108), Name(kHighlight));
+    EXPECT_EQ(at(493, 109), Name(kHighlight));
+    EXPECT_EQ(at(493, 110), Name(kShadow));
+    EXPECT_EQ(at(493, 111), Name(kShadow));
+    // HeadManagementPanel (403, 12), bevel width 1, inner lowered.
+    EXPECT_EQ(at(420, 12), Name(kHighlight));
+    EXPECT_EQ(at(420, 13), Name(kShadow));
+    EXPECT_EQ(at(420, 35), Name(kHighlight));
+    EXPECT_EQ(at(420, 36), Name(kShadow));
+
+    // OutBoltPanel is clipped by ManageBoltPanel (right edge 582): its
+    // inner ring's light columns cover the parent's right bevel, and the
+    // columns beyond show ManagementPanel's own right rings.
+    EXPECT_EQ(at(581, 146), Name(kHighlight));
+    EXPECT_EQ(at(582, 146), Name(kHighlight));
+    EXPECT_EQ(at(583, 146), Name(kHighlight));  // ManagementPanel inner ring, lowered
+    EXPECT_EQ(at(584, 146), Name(kShadow));     // ManagementPanel outer ring, raised
+    // ManageBoltPanel covers ManagementPanel's bottom rows.
+    EXPECT_EQ(at(450, 160), Name(kShadow));  // ManageBoltPanel's own outer ring
+
+    // The bar at 10 kg: black, yellow, black on lines 299 to 301 of BunkPanel.
+    EXPECT_EQ(at(kBarColumn, kBunkTop + 299), Name(kBlack));
+    EXPECT_EQ(at(kBarColumn, kBunkTop + 300), Name(kYellow));
+    EXPECT_EQ(at(kBarColumn, kBunkTop + 301), Name(kBlack));
+    EXPECT_NE(at(kBarColumn, kBunkTop + 298), Name(kBlack));
+    EXPECT_NE(at(kBarColumn, kBunkTop + 298), Name(kYellow));
+
+    // Readout and dose label: red text on white.
+    auto redInside = [&](QRect area) {
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixelColor(x, y) == kRed) ++red;
+        return red;
+    };
+    EXPECT_GT(redInside({312, 309, 61, 13}), 20);
+    EXPECT_GT(redInside({20, 75, 61, 13}), 20);
+    EXPECT_EQ(at(372, 315), Name(kHighlight));  // readout background, right of the text
+    EXPECT_EQ(at(21, 81), Name(kHighlight));    // dose label background
+
+    // The status bar: 19 rows at the bottom, a sunken panel across the width.
+    EXPECT_EQ(at(300, 467), Name(kTeal));
+    int shadowRows = 0, highlightRows = 0;
+    for (int y = 468; y < 487; ++y) {
+        if (shot.pixelColor(300, y) == kShadow) ++shadowRows;
+        if (shot.pixelColor(300, y) == kHighlight) ++highlightRows;
+    }
+    EXPECT_GE(shadowRows, 1);
+    EXPECT_GE(highlightRows, 1);
+}
+
+// The captions of the three container panels lie under their children.
+TEST_F(WindowTest, ContainerCaptionsAreNeverVisible) {
+    const QImage before = Shot();
+    for (const char* name : {"ManagementPanel", "ManageBoltPanel", "BunkPanel"}) {
+        SCOPED_TRACE(name);
+        auto* panel = Control<ui::Panel>(name);
+        const QString caption = panel->caption();
+        panel->setCaption(QString());
+        QApplication::processEvents();
+        EXPECT_EQ(Shot(), before);
+        panel->setCaption(caption);
+        // The caption would show if the children did not cover it.
+        const bool visible = panel->isVisible();
+        EXPECT_TRUE(visible);
+    }
+}
+
+TEST_F(WindowTest, FullDoseAndTare) {
+    Click("StartingPanel");
+    EXPECT_TRUE(window.weigher().Dosing);
+    Ticks(20);
+    EXPECT_EQ(window.weigher().Weight, 1000.0);
+    EXPECT_EQ(Control<ui::Panel>("WeightPanel")->y(), 70);
+    EXPECT_EQ(Control<ui::Panel>("WeightPanel")->caption(), QString::fromUtf8("1000.0 кГ"));
+    QImage shot = Shot();
+    EXPECT_EQ(Name(shot.pixelColor(kBarColumn, kBunkTop + 62)), Name(kBlack));
+    EXPECT_EQ(Name(shot.pixelColor(kBarColumn, kBunkTop + 63)), Name(kYellow));
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 61)), Name(kBlack));
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 61)), Name(kYellow));
+
+    // Empty the hopper, close the gate, tare.
+    Click("InBoltPanel");
+    Ticks(16);
+    EXPECT_EQ(window.weigher().Weight, 10.0);
+    Click("OutBoltPanel");
+    Click("StopPanel");
+    ASSERT_TRUE(Control<ui::Panel>("TaraPanel")->isEnabled());
+    Click("TaraPanel");
+    EXPECT_EQ(Control<ui::Panel>("WeightPanel")->caption(), QString::fromUtf8("   0.0 кГ"));
+    EXPECT_EQ(Control<ui::Panel>("WeightPanel")->y(), 309);
+    shot = Shot();
+    EXPECT_EQ(Name(shot.pixelColor(kBarColumn, kBunkTop + 301)), Name(kBlack));
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 300)), Name(kBlack));
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 300)), Name(kYellow));
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 302)), Name(kBlack));
+
+    // The next tick recomputes the bar from 0 kg: nothing is drawn.
+    Ticks(1);
+    EXPECT_EQ(Control<ui::Shape>("CmpntShape")->height(), 0);
+    shot = Shot();
+    EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 301)), Name(kBlack));
+}
+
+// The gate pictures follow the commands and the tick.
+TEST_F(WindowTest, GatePicturesSwap) {
+    auto visible = [&](const char* name) { return Control<ui::Picture>(name)->isVisible(); };
+    Click("StartingPanel");
+    EXPECT_TRUE(visible("OpnBoltTopImage"));
+    EXPECT_FALSE(visible("ClsBoltTopImage"));
+    Click("InBoltPanel");
+    EXPECT_TRUE(visible("OpnBoltBotImage"));
+    EXPECT_FALSE(visible("ClsBoltBotImage"));
+    Ticks(20);  // 10 + 20 * 50 - 20 * 65 ... the discharge ends first, dosing goes on
+    Ticks(20);
+    EXPECT_FALSE(window.weigher().Dosing);
+    EXPECT_FALSE(visible("OpnBoltTopImage"));
+    EXPECT_TRUE(visible("ClsBoltTopImage"));
+    EXPECT_TRUE(visible("OpnBoltBotImage"));  // emptied, still shown open
+    Click("StopPanel");
+    EXPECT_FALSE(visible("OpnBoltBotImage"));
+    EXPECT_TRUE(visible("ClsBoltBotImage"));
+}
+
+// A disabled panel takes no click.
+TEST_F(WindowTest, DisabledPanelDoesNothing) {
+    const sim::DisplayRecords before = window.weigher().Display;
+    Click("StopPanel");
+    Click("OutBoltPanel");
+    EXPECT_EQ(window.weigher().Display, before);
+    EXPECT_FALSE(window.weigher().Dosing);
+}
+
+// Counts paint events of the window and all its descendants.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (QWidget* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted << watched->objectName();
+        return false;
+    }
+};
+
+// A tick with nothing moving changes only the clock text: nothing is
+// painted while the clock panel lies beyond the right edge, and only the
+// status bar once the window is wide enough to show it.
+TEST_F(WindowTest, IdleTickRepaintsOnlyTheClock) {
+    Ticks(1);
+    QApplication::processEvents();
+    PaintCounter counter(&window);
+    const std::string clock = window.weigher().Display.ClockText;
+    Ticks(1);
+    ASSERT_NE(window.weigher().Display.ClockText, clock);
+    QApplication::processEvents();
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.join(", ").toStdString();
+
+    window.resize(1000, 487);
+    QApplication::processEvents();
+    counter.painted.clear();
+    Ticks(1);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.painted, QStringList{"StatusBar"});
+}
+
+// Smaller than the controls' extent: scroll bars, status bar still at the
+// bottom at full width.
+TEST_F(WindowTest, ScrollsWhenSmall) {
+    auto* area = window.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    window.resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    auto* bar = Control<ui::StatusBar>("StatusBar");
+    EXPECT_EQ(bar->geometry(), QRect(0, 200 - 19, 300, 19));
+}
+
+// The real timer ticks through the event loop, and closing the window ends
+// the loop with exit code 0.
+TEST_F(WindowTest, TicksAndClosesThroughTheEventLoop) {
+    const std::string clockBefore = window.weigher().Display.ClockText;
+    Click("StartingPanel");
+    QTimer::singleShot(2300, &window, [&] { window.close(); });
+    const int code = QApplication::exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(window.weigher().Display.ClockText, clockBefore);
+    EXPECT_GE(window.weigher().Weight, 110.0);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
