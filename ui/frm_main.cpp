@@ -49,6 +49,7 @@ enum class Look { Window, Header, Alarm };
 
 struct PanelDesign {
     const char* name;
+    const char* parent;  // none: the client area
     QRect geometry;
     const char* caption;
     ui::Panel::Bevel inner;
@@ -56,6 +57,8 @@ struct PanelDesign {
     Look look;
     QColor color;
     const char* hint;
+    bool enabled;
+    QAccessible::Role role;
 };
 
 ui::Panel* MakePanel(QWidget* parent, const PanelDesign& design) {
@@ -81,6 +84,8 @@ ui::Panel* MakePanel(QWidget* parent, const PanelDesign& design) {
             break;
     }
     if (design.hint) panel->setHint(QString::fromUtf8(design.hint));
+    panel->setEnabled(design.enabled);
+    panel->setAccessibleRole(design.role);
     return panel;
 }
 
@@ -163,116 +168,50 @@ void TFrmMain::BuildControls() {
     canvas_->setAutoFillBackground(true);
     canvas_->setPalette(teal);
 
-    // Creation order is painting order: later siblings lie on top.
     StatusBar = new ui::StatusBar(this);
     StatusBar->setObjectName("StatusBar");
     StatusBar->setFixedHeight(kStatusBarHeight);
     StatusBar->setPanelWidths({780, 130});
     StatusBar->setPanelText(1, QString::fromUtf8("   00:00:00"));
-    QFont statusFont = ConsoleFont(11);
-    StatusBar->setFont(statusFont);
+    StatusBar->setFont(ConsoleFont(11));
 
-    ManagementPanel = MakePanel(canvas_, {"ManagementPanel",
-                                          {401, 10, 184, 151},
-                                          "ManagementPanel",
-                                          Bevel::Lowered,
-                                          1,
-                                          Look::Window,
-                                          kButtonFace,
-                                          nullptr});
-    // The top-aligned panels stack in the order of their tops and span the
-    // parent's inner width.
-    HeadManagementPanel = MakePanel(ManagementPanel, {"HeadManagementPanel",
-                                                      {2, 2, 180, 25},
-                                                      "= Панель  управления  =",
-                                                      Bevel::Lowered,
-                                                      1,
-                                                      Look::Header,
-                                                      kButtonFace,
-                                                      nullptr});
-    StartingPanel = MakePanel(ManagementPanel, {"StartingPanel",
-                                                {2, 27, 180, 25},
-                                                "П У С К",
-                                                Bevel::Raised,
-                                                2,
-                                                Look::Window,
-                                                kButtonFace,
-                                                "Запуск дозирования"});
-    StopPanel = MakePanel(ManagementPanel, {"StopPanel",
-                                            {2, 77, 180, 25},
-                                            "С Т О П",
-                                            Bevel::Lowered,
-                                            2,
-                                            Look::Alarm,
-                                            kButtonFace,
-                                            "Общий СТОР"});
-    StopPanel->setEnabled(false);
-    TaraPanel = MakePanel(ManagementPanel, {"TaraPanel",
-                                            {2, 52, 180, 25},
-                                            "ТАРА",
-                                            Bevel::Raised,
-                                            2,
-                                            Look::Window,
-                                            kButtonFace,
-                                            "Оттарить весы"});
-    ManageBoltPanel = MakePanel(ManagementPanel, {"ManageBoltPanel",
-                                                  {2, 102, 180, 49},
-                                                  "ManageBoltPanel",
-                                                  Bevel::Lowered,
-                                                  1,
-                                                  Look::Window,
-                                                  kButtonFace,
-                                                  nullptr});
-    HeadManageBoltPanel = MakePanel(ManageBoltPanel, {"HeadManageBoltPanel",
-                                                      {2, 2, 176, 20},
-                                                      "= Задвижка весов =",
-                                                      Bevel::Lowered,
-                                                      1,
-                                                      Look::Header,
-                                                      kButtonFace,
-                                                      nullptr});
-    InBoltPanel = MakePanel(ManageBoltPanel, {"InBoltPanel",
-                                              {2, 22, 90, 25},
-                                              "ОТКРЫТЬ",
-                                              Bevel::Raised,
-                                              2,
-                                              Look::Window,
-                                              kButtonFace,
-                                              "Открыть ЗАДВИЖКУ весов"});
-    OutBoltPanel = MakePanel(ManageBoltPanel, {"OutBoltPanel",
-                                               {92, 22, 90, 25},
-                                               "ЗАКРЫТЬ",
-                                               Bevel::Lowered,
-                                               2,
-                                               Look::Window,
-                                               kButtonFace,
-                                               "Закрыть ЗАДВИЖКУ весов"});
-    OutBoltPanel->setEnabled(false);
-
-    DoseExcPanel = MakePanel(canvas_, {"DoseExcPanel",
-                                       {18, 73, 65, 17},
-                                       "1000.0 кГ",
-                                       Bevel::Lowered,
-                                       1,
-                                       Look::Alarm,
-                                       kCaptionText,
-                                       nullptr});
-    WeightPanel = MakePanel(canvas_, {"WeightPanel",
-                                      {kWeightPanelLeft, 310, 65, 17},
-                                      "0.0 кГ",
-                                      Bevel::Lowered,
-                                      1,
-                                      Look::Alarm,
-                                      kCaptionText,
-                                      nullptr});
-    BunkPanel = MakePanel(canvas_, {"BunkPanel",
-                                    {85, 10, 220, 424},
-                                    "BunkPanel",
-                                    Bevel::Lowered,
-                                    1,
-                                    Look::Window,
-                                    kCaptionText,
-                                    nullptr});
+    // Creation order is painting order: later siblings lie on top. The
+    // top-aligned panels of ManagementPanel stack in the order of their tops
+    // and span the parent's inner width.
+    using Role = QAccessible::Role;
+    // clang-format off
+    const PanelDesign panels[] = {
+        {"ManagementPanel", nullptr, {401, 10, 184, 151}, "ManagementPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
+        {"HeadManagementPanel", "ManagementPanel", {2, 2, 180, 25}, "= Панель  управления  =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
+        {"StartingPanel", "ManagementPanel", {2, 27, 180, 25}, "П У С К", Bevel::Raised, 2, Look::Window, kButtonFace, "Запуск дозирования", true, Role::Button},
+        {"StopPanel", "ManagementPanel", {2, 77, 180, 25}, "С Т О П", Bevel::Lowered, 2, Look::Alarm, kButtonFace, "Общий СТОР", false, Role::Button},
+        {"TaraPanel", "ManagementPanel", {2, 52, 180, 25}, "ТАРА", Bevel::Raised, 2, Look::Window, kButtonFace, "Оттарить весы", true, Role::Button},
+        {"ManageBoltPanel", "ManagementPanel", {2, 102, 180, 49}, "ManageBoltPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
+        {"HeadManageBoltPanel", "ManageBoltPanel", {2, 2, 176, 20}, "= Задвижка весов =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
+        {"InBoltPanel", "ManageBoltPanel", {2, 22, 90, 25}, "ОТКРЫТЬ", Bevel::Raised, 2, Look::Window, kButtonFace, "Открыть ЗАДВИЖКУ весов", true, Role::Button},
+        {"OutBoltPanel", "ManageBoltPanel", {92, 22, 90, 25}, "ЗАКРЫТЬ", Bevel::Lowered, 2, Look::Window, kButtonFace, "Закрыть ЗАДВИЖКУ весов", false, Role::Button},
+        {"DoseExcPanel", nullptr, {18, 73, 65, 17}, "1000.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
+        {"WeightPanel", nullptr, {kWeightPanelLeft, 310, 65, 17}, "0.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
+        {"BunkPanel", nullptr, {85, 10, 220, 424}, "BunkPanel", Bevel::Lowered, 1, Look::Window, kCaptionText, nullptr, true, Role::Grouping},
+    };
+    // clang-format on
+    for (const PanelDesign& design : panels) {
+        QWidget* parent = design.parent ? canvas_->findChild<ui::Panel*>(design.parent) : canvas_;
+        MakePanel(parent, design);
+    }
+    auto panel = [this](const char* name) { return canvas_->findChild<ui::Panel*>(name); };
+    ManagementPanel = panel("ManagementPanel");
+    HeadManagementPanel = panel("HeadManagementPanel");
+    StartingPanel = panel("StartingPanel");
+    StopPanel = panel("StopPanel");
+    TaraPanel = panel("TaraPanel");
+    ManageBoltPanel = panel("ManageBoltPanel");
+    HeadManageBoltPanel = panel("HeadManageBoltPanel");
+    InBoltPanel = panel("InBoltPanel");
+    OutBoltPanel = panel("OutBoltPanel");
+    DoseExcPanel = panel("DoseExcPanel");
+    WeightPanel = panel("WeightPanel");
+    BunkPanel = panel("BunkPanel");
 
     ClsBoltTopImage =
         MakePicture(BunkPanel, "ClsBoltTopImage", {2, 2, 219, 60}, ui::artwork::ClsBoltTop(), true);

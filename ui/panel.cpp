@@ -39,17 +39,20 @@ void paintBevelRing(QPainter& painter, const QRect& bounds, int inset, int width
     }
 }
 
-// Presents a panel to assistive technology as the push button it acts as:
-// the caption is its name, the hint its description, and pressing it does
-// what a mouse click does.
+// Presents a panel to assistive technology as what it acts as. A command
+// is a push button: the caption is its name, the hint its description, and
+// pressing it does what a mouse click does. A label or readout is static
+// text named by its caption; a container is a grouping without a name.
 class PanelAccessible : public QAccessibleWidget {
 public:
-    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, panel->accessibleRole()) {}
+
+    QAccessible::Role role() const override { return panel()->accessibleRole(); }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return panel()->caption();
+                return role() == QAccessible::Grouping ? QString() : panel()->caption();
             case QAccessible::Description:
                 return panel()->hint();
             default:
@@ -58,11 +61,12 @@ public:
     }
 
     QStringList actionNames() const override {
+        if (role() != QAccessible::Button) return QAccessibleWidget::actionNames();
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& actionName) override {
-        if (actionName == pressAction()) {
+        if (actionName == pressAction() && role() == QAccessible::Button) {
             // Input never reaches a disabled panel; neither does this.
             if (panel()->isEnabled()) emit panel()->clicked();
             return;
@@ -108,8 +112,10 @@ void Panel::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     update();
-    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
 }
 
 void Panel::setInnerBevel(Bevel bevel) {
@@ -140,8 +146,10 @@ void Panel::setCaptionColor(const QColor& color) {
 void Panel::setHint(const QString& hint) {
     if (hint == hint_) return;
     hint_ = hint;
-    QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&descriptionChanged);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&descriptionChanged);
+    }
 }
 
 void Panel::paintEvent(QPaintEvent*) {

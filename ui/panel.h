@@ -2,6 +2,7 @@
 // colour and a one-line caption centred both ways.
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -42,6 +43,12 @@ public:
     void setHint(const QString& hint);
     QString hint() const { return hint_; }
 
+    // How assistive technology sees the panel: a push button (the default),
+    // static text (labels and readouts, named by their caption), or a
+    // grouping (containers, whose own caption is never seen).
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+
 signals:
     // A left press and release inside this panel, while enabled.
     void clicked();
@@ -61,6 +68,7 @@ private:
     QColor color_;
     QColor captionColor_;
     bool leftPressed_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::Button;
 };
 
 }  // namespace ui

@@ -51,8 +51,7 @@ void ReadTimeSettings(const QLocale& locale, sim::RegionalSettings& settings) {
     const qsizetype hour = time.indexOf(QRegularExpression("[hH]"));
     const qsizetype designator = time.indexOf(QRegularExpression("[aA][pP]?"));
     settings.TwentyFourHour = designator < 0;
-    settings.TimeLeadingZero =
-        hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
+    settings.TimeLeadingZero = hour >= 0 && hour + 1 < time.size() && time[hour + 1] == time[hour];
     settings.DesignatorFirst = designator >= 0 && hour >= 0 && designator < hour;
     if (!locale.amText().isEmpty()) settings.TimeAMString = Utf8(locale.amText());
     if (!locale.pmText().isEmpty()) settings.TimePMString = Utf8(locale.pmText());

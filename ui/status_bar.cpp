@@ -1,5 +1,7 @@
 #include "ui/status_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -43,9 +45,39 @@ void paintSizeGrip(QPainter& painter, const QRect& grip) {
     }
 }
 
+// Presents the bar to assistive technology as a status bar whose name is
+// the text of its panels, so the clock can be read even where it lies
+// beyond the window's edge.
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(StatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const auto* bar = static_cast<const StatusBar*>(widget());
+        QStringList texts;
+        for (int i = 0; i < bar->panelCount(); ++i) {
+            const QString text = bar->panelText(i).trimmed();
+            if (!text.isEmpty()) texts << text;
+        }
+        return texts.join(u' ');
+    }
+};
+
+QAccessibleInterface* statusBarAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(StatusBar::staticMetaObject.className())) return nullptr;
+    auto* bar = qobject_cast<StatusBar*>(object);
+    return bar ? new StatusBarAccessible(bar) : nullptr;
+}
+
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(statusBarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The face colour covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -60,6 +92,10 @@ void StatusBar::setPanelWidths(const QVector<int>& widths) {
 void StatusBar::setPanelText(int index, const QString& text) {
     if (index < 0 || index >= panelCount() || texts_[index] == text) return;
     texts_[index] = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
     // Only the part of the panel that can be seen is repainted; a panel
     // beyond the right edge costs nothing.
     const QRect visible = panelRect(index).intersected(rect());

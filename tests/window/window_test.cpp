@@ -3,6 +3,8 @@
 // weigher's records to the controls.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -278,6 +280,53 @@ TEST_F(WindowTest, DisabledPanelDoesNothing) {
     Click("OutBoltPanel");
     EXPECT_EQ(window.weigher().Display, before);
     EXPECT_FALSE(window.weigher().Dosing);
+}
+
+// Assistive technology sees the commands as push buttons named by their
+// captions and described by their hints, and the readout and the clock as
+// text; pressing a command does what a click does.
+TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
+    auto face = [&](const char* name) {
+        return QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(name));
+    };
+    struct Command {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    for (const Command& c : {Command{"StartingPanel", "П У С К", "Запуск дозирования"},
+                             Command{"StopPanel", "С Т О П", "Общий СТОР"},
+                             Command{"TaraPanel", "ТАРА", "Оттарить весы"},
+                             Command{"InBoltPanel", "ОТКРЫТЬ", "Открыть ЗАДВИЖКУ весов"},
+                             Command{"OutBoltPanel", "ЗАКРЫТЬ", "Закрыть ЗАДВИЖКУ весов"}}) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* command = face(c.name);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->role(), QAccessible::Button);
+        EXPECT_EQ(command->text(QAccessible::Name), QString::fromUtf8(c.caption));
+        EXPECT_EQ(command->text(QAccessible::Description), QString::fromUtf8(c.hint));
+    }
+    EXPECT_TRUE(face("StopPanel")->state().disabled);
+    EXPECT_FALSE(face("StartingPanel")->state().disabled);
+
+    QAccessibleInterface* readout = face("WeightPanel");
+    EXPECT_EQ(readout->role(), QAccessible::StaticText);
+    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("  10.0 кГ"));
+    EXPECT_EQ(face("ManagementPanel")->text(QAccessible::Name), QString());
+
+    // Pressing the disabled stop does nothing; pressing start starts dosing.
+    face("StopPanel")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(window.weigher().Dosing);
+    face("StartingPanel")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(window.weigher().Dosing);
+    EXPECT_TRUE(face("StartingPanel")->state().disabled);
+    Ticks(1);
+    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("  60.0 кГ"));
+
+    QAccessibleInterface* clock = face("StatusBar");
+    EXPECT_EQ(clock->role(), QAccessible::StatusBar);
+    EXPECT_EQ(clock->text(QAccessible::Name),
+              QString::fromStdString(window.weigher().Display.ClockText).trimmed());
 }
 
 // Counts paint events of the window and all its descendants.
