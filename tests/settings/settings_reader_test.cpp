@@ -71,12 +71,16 @@ TEST(SettingsReaderAnyLocale, AgreesWithTheSystemLocale) {
     const auto time = ui::LocaleForCategory("LC_TIME");
     const auto numeric = ui::LocaleForCategory("LC_NUMERIC");
     const QLocale system = QLocale::system();
-    if (numeric) EXPECT_EQ(numeric->decimalPoint(), system.decimalPoint());
+    if (numeric) {
+        EXPECT_EQ(numeric->decimalPoint(), system.decimalPoint());
+    }
     if (time) {
         EXPECT_EQ(time->dateFormat(QLocale::ShortFormat), system.dateFormat(QLocale::ShortFormat));
         EXPECT_EQ(time->timeFormat(QLocale::LongFormat), system.timeFormat(QLocale::LongFormat));
     }
-    if (!time && !numeric) EXPECT_EQ(Read(), sim::RegionalSettings{});
+    if (!time && !numeric) {
+        EXPECT_EQ(Read(), sim::RegionalSettings{});
+    }
 }
 
 // A locale-change event makes the window re-read its settings, so the next
