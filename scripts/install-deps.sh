@@ -19,6 +19,8 @@ libx11-dev
 xvfb
 xdotool
 fonts-liberation2
+weston
+qt6-wayland
 "
 
 missing=""
