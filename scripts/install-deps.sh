@@ -19,6 +19,9 @@ libx11-dev
 xvfb
 xdotool
 fonts-liberation2
+desktop-file-utils
+appstream
+dpkg-dev
 weston
 qt6-wayland
 "

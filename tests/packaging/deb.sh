@@ -1,0 +1,22 @@
+#!/bin/sh
+# CPack makes a Debian package holding the program and its desktop files.
+set -u
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >cpack.log 2>&1) || {
+    cat "$out/cpack.log"
+    echo "FAIL: cpack"
+    exit 1
+}
+deb=$(ls "$out"/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "FAIL: no .deb made"; exit 1; }
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.desktop \
+    ./usr/share/metainfo/org.dozator.Dozator.metainfo.xml \
+    ./usr/share/icons/hicolor/32x32/apps/dozator.png; do
+    echo "$contents" | grep -q " $path\$" || { echo "FAIL: $path not in the package"; exit 1; }
+done
+[ "$(dpkg-deb -f "$deb" Package)" = dozator ] || { echo "FAIL: package name"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "FAIL: no Qt dependency"; exit 1; }
+echo "deb: $(basename "$deb") with the program and its desktop files"

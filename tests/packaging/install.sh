@@ -1,0 +1,36 @@
+#!/bin/sh
+# `cmake --install` lays out the program, its menu entry, its icon and its
+# software-centre description, and the two text files pass their validators.
+set -u
+build=$1
+source_dir=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+desktop=$prefix/share/applications/org.dozator.Dozator.desktop
+metainfo=$prefix/share/metainfo/org.dozator.Dozator.metainfo.xml
+icon=$prefix/share/icons/hicolor/32x32/apps/dozator.png
+for file in "$prefix/bin/dozator" "$desktop" "$metainfo" "$icon"; do
+    [ -f "$file" ] || fail "missing $file"
+done
+[ -x "$prefix/bin/dozator" ] || fail "bin/dozator is not executable"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+
+# The entry names what was installed.
+grep -qx 'Exec=dozator' "$desktop" || fail "Exec is not dozator"
+grep -qx 'Icon=dozator' "$desktop" || fail "Icon is not dozator"
+grep -qx 'Categories=Education;' "$desktop" || fail "category is not Education"
+grep -qx 'Name=Дозатор' "$desktop" || fail "Russian name missing"
+
+# A 32 x 32 PNG: the signature, then IHDR width and height (big-endian).
+header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
+[ "${header%%0000000d49484452*}" = "89504e470d0a1a0a" ] || fail "icon is not a PNG"
+[ "${header#*49484452}" = "0000002000000020" ] || fail "icon is not 32 x 32 ($header)"
+echo "install: program, desktop entry, icon and metainfo in place and valid"
