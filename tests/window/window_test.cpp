@@ -253,6 +253,55 @@ TEST_F(WindowTest, FullDoseAndTare) {
     EXPECT_NE(Name(shot.pixelColor(kBarColumn, kBunkTop + 301)), Name(kBlack));
 }
 
+// Colours drawn from JPEG pictures are compared with a tolerance: chroma
+// subsampling smears the pixels next to a dark line.
+bool Near(const QColor& a, const QColor& b, int tolerance = 40) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The hopper's white inside lies on lines 67 to 301 and columns 18 to 200
+// of BunkPanel: exactly the bar's columns, ending on the bar's bottom line.
+TEST_F(WindowTest, MimicInPlace) {
+    const QImage shot = Shot();
+    auto bunk = [&](int x, int y) { return shot.pixelColor(kBunkLeft + x, kBunkTop + y); };
+    const QColor white(255, 255, 255);
+    for (int y : {67, 150, 250, 298}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(Near(bunk(18, y), white)) << Name(bunk(18, y));
+        EXPECT_TRUE(Near(bunk(200, y), white)) << Name(bunk(200, y));
+        EXPECT_FALSE(Near(bunk(15, y), white)) << Name(bunk(15, y));
+        EXPECT_FALSE(Near(bunk(203, y), white)) << Name(bunk(203, y));
+    }
+    EXPECT_TRUE(Near(bunk(100, 67), white));
+    EXPECT_FALSE(Near(bunk(100, 64), white));
+    // The bar covers the inside's full width on its bottom line.
+    EXPECT_EQ(Name(bunk(18, 301)), Name(kBlack));
+    EXPECT_EQ(Name(bunk(200, 301)), Name(kBlack));
+    EXPECT_FALSE(Near(bunk(100, 304), white));
+}
+
+// The open gate leaves are seen only while a gate is shown open.
+TEST_F(WindowTest, OpenLeavesFollowTheGates) {
+    const QColor leaf(128, 197, 164);
+    const QPoint topLeaf(kBunkLeft + 2 + 90, kBunkTop + 2 + 20);
+    const QPoint bottomLeaf(kBunkLeft + 2 + 108, kBunkTop + 363 + 30);
+    auto shows = [&](QPoint p) { return Near(Shot().pixelColor(p), leaf); };
+    EXPECT_FALSE(shows(topLeaf));
+    EXPECT_FALSE(shows(bottomLeaf));
+    Click("StartingPanel");
+    Click("InBoltPanel");
+    EXPECT_TRUE(shows(topLeaf));
+    EXPECT_TRUE(shows(bottomLeaf));
+    Ticks(21);  // the first tick empties the hopper, twenty more fill it to the dose
+    EXPECT_FALSE(window.weigher().Dosing);
+    EXPECT_FALSE(shows(topLeaf));
+    EXPECT_TRUE(shows(bottomLeaf));
+    Click("OutBoltPanel");
+    EXPECT_FALSE(shows(bottomLeaf));
+}
+
 // The gate pictures follow the commands and the tick.
 TEST_F(WindowTest, GatePicturesSwap) {
     auto visible = [&](const char* name) { return Control<ui::Picture>(name)->isVisible(); };
