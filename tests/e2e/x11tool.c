@@ -48,13 +48,7 @@ static int usage(void) {
     return 2;
 }
 
-int main(int argc, char** argv) {
-    if (argc < 3) return usage();
-    Display* d = XOpenDisplay(NULL);
-    if (!d) {
-        fprintf(stderr, "x11tool: cannot open display\n");
-        return 1;
-    }
+static int run(Display* d, int argc, char** argv) {
     if (strcmp(argv[1], "find") == 0) {
         double timeout = argc > 3 ? atof(argv[3]) : 10.0;
         struct timespec pause = {0, 100 * 1000 * 1000};
@@ -136,4 +130,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usage();
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    Display* d = XOpenDisplay(NULL);
+    if (!d) {
+        fprintf(stderr, "x11tool: cannot open display\n");
+        return 1;
+    }
+    /* Closed on every path, so that a leak check of this tool stays quiet. */
+    int status = run(d, argc, argv);
+    XCloseDisplay(d);
+    return status;
 }
