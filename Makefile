@@ -25,10 +25,15 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Leaks inside system libraries are suppressed (the file says which and why);
+# any undefined behaviour ends the program with a stack trace.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDOZATOR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --output-on-failure -j$(JOBS)
 
 # Start-up, memory and idle CPU against the toolkit's bare window, and
 # micro-benchmarks; not part of `make test`.
