@@ -155,20 +155,15 @@ std::vector<std::string> Captions() {
 LocalTime ClockAt(long long seconds) {
     const long long days = seconds / 86400;
     const long long second = seconds % 86400;
-    return {static_cast<int>(2024 + days / 336),
-            static_cast<int>(1 + days / 28 % 12),
-            static_cast<int>(1 + days % 28),
-            static_cast<int>((days + 1) % 7),
-            static_cast<int>(second / 3600),
-            static_cast<int>(second / 60 % 60),
-            static_cast<int>(second % 60),
-            static_cast<int>(seconds * 37 % 1000)};
+    return {static_cast<int>(2024 + days / 336), static_cast<int>(1 + days / 28 % 12),
+            static_cast<int>(1 + days % 28),     static_cast<int>((days + 1) % 7),
+            static_cast<int>(second / 3600),     static_cast<int>(second / 60 % 60),
+            static_cast<int>(second % 60),       static_cast<int>(seconds * 37 % 1000)};
 }
 
 // The first rule the state breaks after `event`, or nullptr.
-const char* Violation(Event event, const Snapshot& a, const Weigher& w, bool tared,
-                      const std::vector<std::string>& captions) {
-    const Snapshot b = Take(w);
+const char* Violation(Event event, const Snapshot& a, const Snapshot& b, const Weigher& w,
+                      bool tared, const std::vector<std::string>& captions) {
     const DisplayRecords& d = w.Display;
 
     // Every state.
@@ -223,8 +218,8 @@ const char* Violation(Event event, const Snapshot& a, const Weigher& w, bool tar
         default:
             break;
     }
-    if (!SameLevel(a, b) || (!tared && d.WeightPanelCaption !=
-                                           captions[static_cast<std::size_t>(load)])) {
+    if (!SameLevel(a, b) ||
+        (!tared && d.WeightPanelCaption != captions[static_cast<std::size_t>(load)])) {
         return "command changed the load or its display";
     }
     switch (event) {
@@ -292,6 +287,7 @@ TEST(Soak, RandomEventsKeepEveryRuleAndTheHeapSteady) {
 
     std::size_t heapAtHalf = 0;
     long residentAtHalf = 0;
+    Snapshot after = Take(w);
     const auto started = std::chrono::steady_clock::now();
     for (long long i = 0; i < events; ++i) {
         if (i == events / 2) {
@@ -300,7 +296,7 @@ TEST(Soak, RandomEventsKeepEveryRuleAndTheHeapSteady) {
         }
         const Event event = source.Next(w.Display);
         recent[static_cast<std::size_t>(i) % recent.size()] = event;
-        const Snapshot before = Take(w);
+        const Snapshot before = after;
         switch (event) {
             case Event::Tick:
                 TimerTimer(w, ClockAt(++seconds), settings);
@@ -324,24 +320,24 @@ TEST(Soak, RandomEventsKeepEveryRuleAndTheHeapSteady) {
                 OutBoltPanelClick(w);
                 break;
         }
-        if (const char* broken = Violation(event, before, w, tared, captions)) {
+        after = Take(w);
+        if (const char* broken = Violation(event, before, after, w, tared, captions)) {
             std::ostringstream last;
             for (long long k = std::max(0LL, i - 31); k <= i; ++k) {
-                last << kEventNames[static_cast<int>(recent[static_cast<std::size_t>(k) %
-                                                            recent.size()])]
+                last << kEventNames[static_cast<int>(
+                            recent[static_cast<std::size_t>(k) % recent.size()])]
                      << ' ';
             }
             FAIL() << broken << " after event " << i << " (" << kEventNames[static_cast<int>(event)]
                    << "), seed 0x" << std::hex << kSeed << std::dec << "; load " << w.Weight
-                   << ", caption \"" << w.Display.WeightPanelCaption << "\"; last events: "
-                   << last.str();
+                   << ", caption \"" << w.Display.WeightPanelCaption
+                   << "\"; last events: " << last.str();
         }
         ++counts[static_cast<std::size_t>(event)];
         if (event == Event::Tick) {
             if (before.dosing && !w.Dosing) ++dosesEnded;
             if (before.discharging && !w.Discharging) ++dischargesEnded;
         }
-        const Snapshot after = Take(w);
         ++groups[static_cast<std::size_t>(after.top)][static_cast<std::size_t>(after.bottom)];
     }
     const double elapsed =
@@ -350,7 +346,8 @@ TEST(Soak, RandomEventsKeepEveryRuleAndTheHeapSteady) {
     const long residentAtEnd = ResidentKiB();
 
     std::cout << "Events:";
-    for (std::size_t e = 0; e < counts.size(); ++e) std::cout << ' ' << kEventNames[e] << ' ' << counts[e];
+    for (std::size_t e = 0; e < counts.size(); ++e)
+        std::cout << ' ' << kEventNames[e] << ' ' << counts[e];
     std::cout << "\nDoses ended by the tick " << dosesEnded << ", discharges ended "
               << dischargesEnded << ", tares at 0 kg " << taresAtZero << "\nHeap in use "
               << heapAtHalf << " -> " << heapAtEnd << " bytes, resident " << residentAtHalf
@@ -359,8 +356,8 @@ TEST(Soak, RandomEventsKeepEveryRuleAndTheHeapSteady) {
 
     for (std::size_t top = 0; top < 3; ++top) {
         for (std::size_t bottom = 0; bottom < 3; ++bottom) {
-            EXPECT_GT(groups[top][bottom], 0) << "top group " << top << ", bottom group " << bottom
-                                              << " never reached";
+            EXPECT_GT(groups[top][bottom], 0)
+                << "top group " << top << ", bottom group " << bottom << " never reached";
         }
     }
     EXPECT_GT(dosesEnded, 0);
