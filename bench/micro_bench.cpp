@@ -1,0 +1,97 @@
+// Micro-benchmarks on Qt's offscreen platform: one tick of the window (the
+// handler and the repaint it causes) and the decoding of each picture.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <span>
+#include <stdexcept>
+
+#include "ui/artwork.h"
+#include "ui/artwork/jpeg_decoder.h"
+#include "ui/frm_main.h"
+#include "ui/panel.h"
+
+namespace {
+
+// A clock one second further on at every reading, as the timer sees it.
+TFrmMain::Clock SteppingClock() {
+    return [second = 0]() mutable {
+        const int s = second++;
+        return sim::LocalTime{2024, 3, 1, 5, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
+    };
+}
+
+// The window shown and painted once, its own timer stopped so that only
+// the benchmark ticks.
+struct ShownWindow {
+    TFrmMain window;
+
+    ShownWindow() {
+        window.setClock(SteppingClock());
+        window.findChild<QTimer*>("Timer")->stop();
+        window.show();
+        QApplication::processEvents();
+    }
+
+    void Click(const char* panel) { emit window.findChild<ui::Panel*>(panel)->clicked(); }
+
+    void Tick() {
+        window.TimerTimer();
+        QApplication::processEvents();
+    }
+};
+
+// Nothing moves: only the clock text changes, in a status-bar panel that
+// lies beyond the window's right edge.
+void BM_TickIdle(benchmark::State& state) {
+    ShownWindow shown;
+    for (auto _ : state) shown.Tick();
+}
+BENCHMARK(BM_TickIdle);
+
+// Dosing: every tick raises the bar and moves the weight readout. When the
+// dose is reached the hopper is emptied and dosing starts again, untimed.
+void BM_TickDosing(benchmark::State& state) {
+    ShownWindow shown;
+    shown.Click("StartingPanel");
+    for (auto _ : state) {
+        shown.Tick();
+        if (!shown.window.weigher().Dosing) {
+            state.PauseTiming();
+            shown.Click("InBoltPanel");
+            while (shown.window.weigher().Discharging) shown.Tick();
+            shown.Click("OutBoltPanel");
+            shown.Click("StartingPanel");
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_TickDosing);
+
+void DecodePicture(benchmark::State& state, std::span<const unsigned char> (*picture)()) {
+    const std::span<const unsigned char> stream = picture();
+    for (auto _ : state) {
+        ui::jpeg::RgbImage image = ui::jpeg::Decode(stream);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    const ui::jpeg::Header header = ui::jpeg::ReadHeader(stream);
+    state.counters["pixels"] = header.width * header.height;
+}
+BENCHMARK_CAPTURE(DecodePicture, ClsBoltTop, ui::artwork::ClsBoltTop);
+BENCHMARK_CAPTURE(DecodePicture, OpnBoltTop, ui::artwork::OpnBoltTop);
+BENCHMARK_CAPTURE(DecodePicture, Dosatop, ui::artwork::Dosatop);
+BENCHMARK_CAPTURE(DecodePicture, OpnBoltBot, ui::artwork::OpnBoltBot);
+BENCHMARK_CAPTURE(DecodePicture, ClsBoltBot, ui::artwork::ClsBoltBot);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,386 @@
+// Measures the program against the toolkit's bare window on an X server:
+//   startup_probe startup PAIRS PROGRAM BARE
+//     time from fork until the window shows the teal background at a fixed
+//     client point, and resident memory 3 s after that, over PAIRS pairs;
+//   startup_probe idle SECONDS PROGRAM
+//     CPU time of all the program's threads over SECONDS with nothing
+//     clicked, from the scheduler's per-thread accounting.
+// Both print their figures and PASS or FAIL against the targets; the exit
+// code is 1 when a target is missed.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
+using std::chrono::duration;
+using Milliseconds = duration<double, std::milli>;
+
+constexpr double kStartupRatioTarget = 1.10;
+constexpr long kMemoryMarginKiB = 4 * 1024;
+constexpr double kIdleCpuTargetPercent = 0.1;
+constexpr auto kMemorySettle = std::chrono::seconds(3);
+constexpr auto kWindowTimeout = std::chrono::seconds(30);
+constexpr auto kPollPause = std::chrono::microseconds(250);
+// A client point that shows the window background in both programs.
+constexpr int kProbeX = 40;
+constexpr int kProbeY = 40;
+constexpr unsigned long kTeal = 0x008080;
+
+std::string Caption() { return std::string(61, ' ') + "= Д О З А Т О Р ="; }
+
+// A window may go away between two requests; such errors are expected.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class XServer {
+public:
+    XServer() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) {
+            std::fprintf(stderr, "startup_probe: cannot open the display\n");
+            std::exit(2);
+        }
+        XSetErrorHandler(IgnoreXError);
+        // Top-level windows are children of the root: without a window
+        // manager their creation and mapping are reported here.
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+        deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    }
+    ~XServer() { XCloseDisplay(display_); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Forgets windows of earlier runs.
+    void Reset() {
+        DrainEvents();
+        mapped_.clear();
+    }
+
+    // The mapped top-level window with the caption whose probe point is
+    // teal, once there is one.
+    std::optional<Window> PaintedWindow(const std::string& caption) {
+        DrainEvents();
+        for (Window window : mapped_) {
+            if (!HasCaption(window, caption)) continue;
+            XImage* image = XGetImage(display_, window, kProbeX, kProbeY, 1, 1, AllPlanes, ZPixmap);
+            if (!image) continue;
+            const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+            XDestroyImage(image);
+            if (pixel == kTeal) return window;
+        }
+        return std::nullopt;
+    }
+
+    // The close request a window manager sends.
+    void Close(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols_;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow_);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+private:
+    void DrainEvents() {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify) mapped_.insert(event.xmap.window);
+            if (event.type == UnmapNotify) mapped_.erase(event.xunmap.window);
+            if (event.type == DestroyNotify) mapped_.erase(event.xdestroywindow.window);
+        }
+    }
+
+    bool HasCaption(Window window, const std::string& caption) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        bool match = false;
+        if (XGetWindowProperty(display_, window, netWmName_, 0, 4096, False, utf8_, &type, &format,
+                               &count, &after, &data) == Success &&
+            data) {
+            match = caption == reinterpret_cast<const char*>(data);
+            XFree(data);
+        }
+        return match;
+    }
+
+    Display* display_;
+    Atom netWmName_, utf8_, protocols_, deleteWindow_;
+    std::set<Window> mapped_;
+};
+
+pid_t Start(const std::string& program) {
+    std::fflush(nullptr);  // nothing buffered may be written twice
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", program.c_str(),
+                     std::strerror(errno));
+        _exit(127);
+    }
+    return pid;
+}
+
+bool Exited(pid_t pid, int* status) { return waitpid(pid, status, WNOHANG) == pid; }
+
+// Asks the window to close and waits; kills the process if it stays.
+void Stop(XServer& x, pid_t pid, std::optional<Window> window) {
+    int status = 0;
+    if (window) x.Close(*window);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        if (Exited(pid, &status)) {
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                std::fprintf(stderr, "startup_probe: process ended with status %d\n", status);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::fprintf(stderr, "startup_probe: still running after the close request; killed\n");
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+long ResidentKiB(pid_t pid) {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+struct StartedWindow {
+    pid_t pid;
+    Window window;
+    double firstFrameMs;
+};
+
+std::optional<StartedWindow> StartAndWaitForFirstFrame(XServer& x, const std::string& program) {
+    x.Reset();
+    const auto start = Clock::now();
+    const pid_t pid = Start(program);
+    while (Clock::now() - start < kWindowTimeout) {
+        if (const auto window = x.PaintedWindow(Caption())) {
+            return StartedWindow{pid, *window, Milliseconds(Clock::now() - start).count()};
+        }
+        int status;
+        if (Exited(pid, &status)) {
+            std::fprintf(stderr, "startup_probe: %s ended before its window was painted\n",
+                         program.c_str());
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    std::fprintf(stderr, "startup_probe: no painted window from %s\n", program.c_str());
+    Stop(x, pid, std::nullopt);
+    return std::nullopt;
+}
+
+struct Run {
+    double firstFrameMs;
+    long residentKiB;
+};
+
+std::optional<Run> MeasureOnce(XServer& x, const std::string& program) {
+    const auto started = StartAndWaitForFirstFrame(x, program);
+    if (!started) return std::nullopt;
+    std::this_thread::sleep_for(kMemorySettle);
+    const long resident = ResidentKiB(started->pid);
+    Stop(x, started->pid, started->window);
+    return Run{started->firstFrameMs, resident};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string Spread(const std::vector<double>& values, const char* format) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, format, *low, *high);
+    return text;
+}
+
+int Startup(int pairs, const std::string& program, const std::string& bare) {
+    XServer x;
+    // One unmeasured run of each, so that both start from a warm page cache.
+    if (!MeasureOnce(x, program) || !MeasureOnce(x, bare)) return 2;
+
+    std::vector<double> ratios, memoryDifferences, programMs, bareMs, programKiB, bareKiB;
+    std::printf("pair  program_ms  bare_ms  ratio  program_rss_kib  bare_rss_kib  diff_kib\n");
+    for (int pair = 1; pair <= pairs; ++pair) {
+        // The order alternates from pair to pair, so that a drift in the
+        // machine's load weighs on both alike.
+        std::optional<Run> ours, floor;
+        if (pair % 2) {
+            ours = MeasureOnce(x, program);
+            floor = MeasureOnce(x, bare);
+        } else {
+            floor = MeasureOnce(x, bare);
+            ours = MeasureOnce(x, program);
+        }
+        if (!ours || !floor) return 2;
+        const double ratio = ours->firstFrameMs / floor->firstFrameMs;
+        const long difference = ours->residentKiB - floor->residentKiB;
+        std::printf("%4d  %10.1f  %7.1f  %5.3f  %15ld  %12ld  %8ld\n", pair, ours->firstFrameMs,
+                    floor->firstFrameMs, ratio, ours->residentKiB, floor->residentKiB, difference);
+        ratios.push_back(ratio);
+        memoryDifferences.push_back(static_cast<double>(difference));
+        programMs.push_back(ours->firstFrameMs);
+        bareMs.push_back(floor->firstFrameMs);
+        programKiB.push_back(static_cast<double>(ours->residentKiB));
+        bareKiB.push_back(static_cast<double>(floor->residentKiB));
+    }
+
+    const double ratio = Median(ratios);
+    const double memory = Median(memoryDifferences);
+    std::printf("first frame: program median %.1f ms (%s), bare window median %.1f ms (%s)\n",
+                Median(programMs), Spread(programMs, "%.1f-%.1f").c_str(), Median(bareMs),
+                Spread(bareMs, "%.1f-%.1f").c_str());
+    std::printf("resident 3 s later: program median %.0f KiB (%s), bare window median %.0f KiB\n",
+                Median(programKiB), Spread(programKiB, "%.0f-%.0f").c_str(), Median(bareKiB));
+    const bool fast = ratio <= kStartupRatioTarget;
+    const bool small = memory <= kMemoryMarginKiB;
+    std::printf("start-up ratio: median %.3f over %d pairs (%s), target <= %.2f: %s\n", ratio,
+                pairs, Spread(ratios, "%.3f-%.3f").c_str(), kStartupRatioTarget,
+                fast ? "PASS" : "FAIL");
+    std::printf("memory over the bare window: median %.0f KiB (%s), target <= %ld KiB: %s\n",
+                memory, Spread(memoryDifferences, "%.0f-%.0f").c_str(), kMemoryMarginKiB,
+                small ? "PASS" : "FAIL");
+    return fast && small ? 0 : 1;
+}
+
+struct ThreadTime {
+    std::string name;
+    unsigned long long cpuNs = 0;  // schedstat: time on a CPU
+    unsigned long long ticks = 0;  // stat: utime + stime, in clock ticks
+};
+
+// The name and utime + stime from a stat file of proc(5).
+ThreadTime StatTime(const std::string& path) {
+    ThreadTime time;
+    // The name is in parentheses and may hold blanks; utime and stime are
+    // the 12th and 13th fields after it.
+    const std::string stat = ReadFile(path);
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) return time;
+    time.name = stat.substr(open + 1, close - open - 1);
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) rest >> field;
+    unsigned long long utime = 0, stime = 0;
+    rest >> utime >> stime;
+    time.ticks = utime + stime;
+    return time;
+}
+
+// Every thread of the process, by thread id.
+std::map<std::string, ThreadTime> ThreadTimes(pid_t pid) {
+    std::map<std::string, ThreadTime> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return threads;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + entry->d_name;
+        ThreadTime time = StatTime(task + "/stat");
+        std::istringstream(ReadFile(task + "/schedstat")) >> time.cpuNs;
+        threads[entry->d_name] = time;
+    }
+    closedir(dir);
+    return threads;
+}
+
+int Idle(int seconds, const std::string& program) {
+    XServer x;
+    const auto started = StartAndWaitForFirstFrame(x, program);
+    if (!started) return 2;
+    // The first paint's work is start-up, not idling.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string processStat = "/proc/" + std::to_string(started->pid) + "/stat";
+    const auto before = ThreadTimes(started->pid);
+    const unsigned long long processTicksBefore = StatTime(processStat).ticks;
+    const auto from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto after = ThreadTimes(started->pid);
+    // The process's own figure also counts threads that ended meanwhile.
+    const unsigned long long processTicks = StatTime(processStat).ticks - processTicksBefore;
+    const double elapsedS = duration<double>(Clock::now() - from).count();
+    Stop(x, started->pid, started->window);
+
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    unsigned long long cpuNs = 0, ticks = 0;
+    std::printf("thread              cpu_ms  ticks\n");
+    for (const auto& [id, end] : after) {
+        const auto start = before.find(id);
+        const ThreadTime zero{};
+        const ThreadTime& begin = start == before.end() ? zero : start->second;
+        const unsigned long long threadNs = end.cpuNs - begin.cpuNs;
+        const unsigned long long threadTicks = end.ticks - begin.ticks;
+        std::printf("%-16s %9.3f  %5llu\n", end.name.c_str(), threadNs / 1e6, threadTicks);
+        cpuNs += threadNs;
+        ticks += threadTicks;
+    }
+    const double percent = cpuNs / 1e9 / elapsedS * 100.0;
+    std::printf(
+        "idle over %.1f s: %.3f ms on a CPU (utime+stime: threads %.0f ms, process %.0f "
+        "ms) = %.4f %% of one core, target <= %.1f %%: %s\n",
+        elapsedS, cpuNs / 1e6, ticks / tick * 1000.0, processTicks / tick * 1000.0, percent,
+        kIdleCpuTargetPercent, percent <= kIdleCpuTargetPercent ? "PASS" : "FAIL");
+    return percent <= kIdleCpuTargetPercent ? 0 : 1;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: startup_probe startup PAIRS PROGRAM BARE\n"
+                 "       startup_probe idle SECONDS PROGRAM\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "startup") == 0 && std::atoi(argv[2]) > 0)
+        return Startup(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc == 4 && std::strcmp(argv[1], "idle") == 0 && std::atoi(argv[2]) > 0)
+        return Idle(std::atoi(argv[2]), argv[3]);
+    return Usage();
+}
