@@ -116,7 +116,7 @@ later=$(check_window) || fail "after the ticks: $later"
 echo "after $(($(date +%s) - started)) s: $later"
 
 kill -TERM "$app"
-wait "$app"
+wait "$app" 2>/dev/null
 rc=$?
 app=""
 # 128 + SIGTERM: ended by the signal, not by a crash of its own.
