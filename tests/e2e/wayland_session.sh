@@ -39,7 +39,7 @@ trap cleanup EXIT
 XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
-WAYLAND_DISPLAY=dozator-e2e
+WAYLAND_DISPLAY="dozator-e2e"
 export WAYLAND_DISPLAY
 unset DISPLAY QT_SCALE_FACTOR
 
