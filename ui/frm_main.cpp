@@ -1,8 +1,12 @@
 #include "ui/frm_main.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QPixmap>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,6 +47,19 @@ QFont ConsoleFont(int pixelSize) {
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;
+}
+
+// The embedded PNG, read by the toolkit's own PNG reader. Told the format
+// and kept from guessing, the reader loads no image-format plug-in: asked
+// to guess, it would load every one installed to ask whether it reads PNG.
+QImage ReadIcon() {
+    const std::span<const unsigned char> png = ui::artwork::IconPng();
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<qsizetype>(png.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 enum class Look { Window, Header, Alarm };
@@ -128,15 +145,19 @@ const QString& TFrmMain::Caption() {
     return caption;
 }
 
+void TFrmMain::PrepareFonts() {
+    // The toolkit keeps a fallback list per script; the captions hold Latin
+    // and Cyrillic letters. The font size plays no part in either list.
+    const QFont font = ConsoleFont(11);
+    QRawFont::fromFont(font, QFontDatabase::Latin);
+    QRawFont::fromFont(font, QFontDatabase::Cyrillic);
+}
+
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("FrmMain");
     setWindowTitle(Caption());
     setFont(ConsoleFont(11));
-    QPixmap icon;
-    if (icon.loadFromData(ui::artwork::IconPng().data(),
-                          static_cast<uint>(ui::artwork::IconPng().size()), "PNG")) {
-        setWindowIcon(icon);
-    }
+    if (const QImage icon = ReadIcon(); !icon.isNull()) setWindowIcon(QPixmap::fromImage(icon));
     settings_ = ui::ReadRegionalSettings();
     BuildControls();
     FormCreate();
