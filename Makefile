@@ -38,7 +38,7 @@ test-asan: deps
 # Start-up, memory and idle CPU against the toolkit's bare window, and
 # micro-benchmarks; not part of `make test`.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON -DDOZATOR_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	./bench/run.sh $(BENCH_BUILD)
 

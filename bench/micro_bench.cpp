@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <span>
 #include <stdexcept>
 
@@ -84,10 +85,23 @@ BENCHMARK_CAPTURE(DecodePicture, Dosatop, ui::artwork::Dosatop);
 BENCHMARK_CAPTURE(DecodePicture, OpnBoltBot, ui::artwork::OpnBoltBot);
 BENCHMARK_CAPTURE(DecodePicture, ClsBoltBot, ui::artwork::ClsBoltBot);
 
+// The offscreen platform says at every show that it ignores size hints;
+// everything else is passed on.
+QtMessageHandler toolkitHandler = nullptr;
+void DropSizeHintNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("propagateSizeHints"))) return;
+    if (toolkitHandler) {
+        toolkitHandler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    toolkitHandler = qInstallMessageHandler(DropSizeHintNotes);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,11 +3,11 @@
 # toolkit's bare window and idle CPU, on Xvfb at depth 24, then the
 # micro-benchmarks on Qt's offscreen platform.
 #   bench/run.sh BUILD_DIR
-# BENCH_PAIRS (default 9) and BENCH_IDLE_SECONDS (default 60) change the
+# BENCH_PAIRS (default 11) and BENCH_IDLE_SECONDS (default 60) change the
 # run's length. Exits with 1 when a target is missed.
 set -u
 build=${1:?usage: bench/run.sh BUILD_DIR}
-pairs=${BENCH_PAIRS:-9}
+pairs=${BENCH_PAIRS:-11}
 idle_seconds=${BENCH_IDLE_SECONDS:-60}
 for program in dozator bare_window startup_probe micro_bench; do
     [ -x "$build/$program" ] || { echo "run.sh: $build/$program is missing" >&2; exit 2; }
