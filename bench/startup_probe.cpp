@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +41,11 @@ constexpr long kMemoryMarginKiB = 4 * 1024;
 constexpr double kIdleCpuTargetPercent = 0.1;
 constexpr auto kMemorySettle = std::chrono::seconds(3);
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
-constexpr auto kPollPause = std::chrono::microseconds(250);
+// Pixels are read this often once a window is mapped; before that the
+// probe sleeps until the X server reports something, so that it takes no
+// processor time from the program it measures.
+constexpr auto kPixelPollPause = std::chrono::microseconds(500);
+constexpr int kEventWaitMs = 5;
 // A client point that shows the window background in both programs.
 constexpr int kProbeX = 40;
 constexpr int kProbeY = 40;
@@ -75,6 +80,19 @@ public:
     void Reset() {
         DrainEvents();
         mapped_.clear();
+    }
+
+    // Waits for news from the X server: a short pause while a window is
+    // mapped (its pixels are being watched), otherwise until an event comes
+    // or kEventWaitMs pass.
+    void Wait() {
+        if (!mapped_.empty()) {
+            std::this_thread::sleep_for(kPixelPollPause);
+            return;
+        }
+        if (XPending(display_)) return;
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, kEventWaitMs);
     }
 
     // The mapped top-level window with the caption whose probe point is
@@ -205,7 +223,7 @@ std::optional<StartedWindow> StartAndWaitForFirstFrame(XServer& x, const std::st
                          program.c_str());
             return std::nullopt;
         }
-        std::this_thread::sleep_for(kPollPause);
+        x.Wait();
     }
     std::fprintf(stderr, "startup_probe: no painted window from %s\n", program.c_str());
     Stop(x, pid, std::nullopt);
