@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/weigher.h"
+#include "tests/support/gate_groups.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of the bytes the program holds; freed blocks in
@@ -58,8 +59,8 @@ long ResidentKiB() {
     return -1;
 }
 
-constexpr PanelRecord kAvailable{Bevel::Raised, true};
-constexpr PanelRecord kUnavailable{Bevel::Lowered, false};
+using test_support::kAvailable;
+using test_support::kUnavailable;
 
 RegionalSettings Russian() {
     RegionalSettings s;
@@ -75,28 +76,10 @@ RegionalSettings Russian() {
 enum class Event { Tick, Start, Stop, Tare, Open, Close };
 constexpr const char* kEventNames[] = {"tick", "start", "stop", "tare", "open", "close"};
 
-enum class TopGroup { Idle, Running, Filled, Invalid };
-enum class BottomGroup { Closed, Open, Emptied, Invalid };
-
-TopGroup TopOf(const Weigher& w) {
-    const DisplayRecords& d = w.Display;
-    const bool idlePanels = d.StartingPanel == kAvailable && d.StopPanel == kUnavailable;
-    const bool busyPanels = d.StartingPanel == kUnavailable && d.StopPanel == kAvailable;
-    if (idlePanels && !d.OpnBoltTopImageVisible && !w.Dosing) return TopGroup::Idle;
-    if (busyPanels && d.OpnBoltTopImageVisible && w.Dosing) return TopGroup::Running;
-    if (busyPanels && !d.OpnBoltTopImageVisible && !w.Dosing) return TopGroup::Filled;
-    return TopGroup::Invalid;
-}
-
-BottomGroup BottomOf(const Weigher& w) {
-    const DisplayRecords& d = w.Display;
-    const bool closedPanels = d.InBoltPanel == kAvailable && d.OutBoltPanel == kUnavailable;
-    const bool openPanels = d.InBoltPanel == kUnavailable && d.OutBoltPanel == kAvailable;
-    if (closedPanels && !d.OpnBoltBotImageVisible && !w.Discharging) return BottomGroup::Closed;
-    if (openPanels && d.OpnBoltBotImageVisible && w.Discharging) return BottomGroup::Open;
-    if (openPanels && d.OpnBoltBotImageVisible && !w.Discharging) return BottomGroup::Emptied;
-    return BottomGroup::Invalid;
-}
+using test_support::BottomGroup;
+using test_support::BottomOf;
+using test_support::TopGroup;
+using test_support::TopOf;
 
 // Everything of the state but the strings, to compare before and after an
 // event without allocating.

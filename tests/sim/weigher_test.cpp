@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gate_groups.h"
+
 namespace sim {
 
 // Readable failure messages for the records.
@@ -46,8 +48,8 @@ void PrintTo(const DisplayRecords& d, std::ostream* os) {
 
 namespace {
 
-constexpr PanelRecord kAvailable{Bevel::Raised, true};
-constexpr PanelRecord kUnavailable{Bevel::Lowered, false};
+using test_support::kAvailable;
+using test_support::kUnavailable;
 
 // Tuesday 5 March 2024.
 constexpr LocalTime kCreation{2024, 3, 5, 2, 14, 5, 8, 250};
@@ -653,28 +655,10 @@ std::string Key(const Node& n) {
     return key.str();
 }
 
-enum class TopGroup { Idle, Running, Filled, Invalid };
-enum class BottomGroup { Closed, Open, Emptied, Invalid };
-
-TopGroup TopOf(const Weigher& w) {
-    const DisplayRecords& d = w.Display;
-    const bool idlePanels = d.StartingPanel == kAvailable && d.StopPanel == kUnavailable;
-    const bool busyPanels = d.StartingPanel == kUnavailable && d.StopPanel == kAvailable;
-    if (idlePanels && !d.OpnBoltTopImageVisible && !w.Dosing) return TopGroup::Idle;
-    if (busyPanels && d.OpnBoltTopImageVisible && w.Dosing) return TopGroup::Running;
-    if (busyPanels && !d.OpnBoltTopImageVisible && !w.Dosing) return TopGroup::Filled;
-    return TopGroup::Invalid;
-}
-
-BottomGroup BottomOf(const Weigher& w) {
-    const DisplayRecords& d = w.Display;
-    const bool closedPanels = d.InBoltPanel == kAvailable && d.OutBoltPanel == kUnavailable;
-    const bool openPanels = d.InBoltPanel == kUnavailable && d.OutBoltPanel == kAvailable;
-    if (closedPanels && !d.OpnBoltBotImageVisible && !w.Discharging) return BottomGroup::Closed;
-    if (openPanels && d.OpnBoltBotImageVisible && w.Discharging) return BottomGroup::Open;
-    if (openPanels && d.OpnBoltBotImageVisible && !w.Discharging) return BottomGroup::Emptied;
-    return BottomGroup::Invalid;
-}
+using test_support::BottomGroup;
+using test_support::BottomOf;
+using test_support::TopGroup;
+using test_support::TopOf;
 
 // What holds in every reachable state.
 void CheckState(const Node& n) {
