@@ -1,15 +1,10 @@
 #include "app/application.h"
 
-#include <dlfcn.h>
-#include <malloc.h>
-
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
-#include <latch>
-#include <thread>
 
 #include "ui/frm_main.h"
 
@@ -33,15 +28,6 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext&, const QString&
     if (heldMessages) heldMessages->append(message.toLocal8Bit());
 }
 
-// Reads the font configuration and the font caches, as the toolkit's font
-// database would on first use. Fontconfig is the toolkit's font back end on
-// Unix, not a library of ours: it is looked up in the running program, and
-// where the toolkit brought none, nothing is done.
-void LoadFontConfiguration() {
-    using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
-}
-
 }  // namespace
 
 QString ApplicationNameFromPath(const QString& programPath) {
@@ -61,33 +47,17 @@ int Run(char* programPath) {
     int argc = 1;
     char* argv[] = {programPath, nullptr};
 
-    // Setting up the fonts takes longer than anything else the first frame
-    // needs, and what of it all threads share is set up on a second thread:
-    // the font configuration while the toolkit connects to the display, the
-    // toolkit's font database once it is connected, while the window is
-    // built. One malloc arena serves every thread: a second one would keep
-    // its pages after the font thread has ended.
-    mallopt(M_ARENA_MAX, 1);
-    std::latch connected(1);
-    std::jthread fonts([&connected] {
-        LoadFontConfiguration();
-        connected.wait();
-        TFrmMain::PrepareFonts();
-    });
-
     QList<QByteArray> held;
     heldMessages = &held;
     QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
-    connected.count_down();
     heldMessages = nullptr;
     for (const QByteArray& line : held) std::fprintf(stderr, "%s\n", line.constData());
 
     QApplication::setApplicationName(ApplicationNameFromPath(QString::fromLocal8Bit(programPath)));
 
     TFrmMain window;
-    fonts.join();
     FrmMain = &window;
     window.show();
     const int code = QApplication::exec();

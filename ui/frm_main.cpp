@@ -3,10 +3,8 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QPixmap>
-#include <QRawFont>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -143,14 +141,6 @@ sim::LocalTime TFrmMain::SystemClock() {
 const QString& TFrmMain::Caption() {
     static const QString caption = QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р =");
     return caption;
-}
-
-void TFrmMain::PrepareFonts() {
-    // The toolkit keeps a fallback list per script; the captions hold Latin
-    // and Cyrillic letters. The font size plays no part in either list.
-    const QFont font = ConsoleFont(11);
-    QRawFont::fromFont(font, QFontDatabase::Latin);
-    QRawFont::fromFont(font, QFontDatabase::Cyrillic);
 }
 
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {

@@ -32,11 +32,6 @@ public:
     static constexpr int kClientHeight = 487;
     static const QString& Caption();
 
-    // Sets up what every thread shares of the captions' fonts: the font
-    // database and the fallback lists for Latin and Cyrillic text. Safe on any
-    // thread once the application object exists; painting does it otherwise.
-    static void PrepareFonts();
-
     // Invoked by the timer; public so that a test can tick without waiting.
     void TimerTimer();
 
