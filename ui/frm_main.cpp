@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/artwork.h"
+#include "ui/classic_look.h"
 #include "ui/panel.h"
 #include "ui/picture.h"
 #include "ui/regional_settings.h"
@@ -18,16 +19,14 @@
 
 namespace {
 
-// The classic desktop colours, fixed so that the captions stay readable
-// under any theme.
+// The design's named colours; the system colours are the classic ones.
 const QColor kTeal(0x00, 0x80, 0x80);
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kYellow(0xFF, 0xFF, 0x00);
-const QColor kBlack(0x00, 0x00, 0x00);
-const QColor kButtonFace(0xD4, 0xD0, 0xC8);
-const QColor kCaptionText(0xFF, 0xFF, 0xFF);
+const QColor kButtonFace(ui::classic::kButtonFace);
+const QColor kCaptionText(ui::classic::kCaptionText);
 
 // The area the controls take: scroll bars appear when the client area is
 // smaller.
@@ -64,7 +63,8 @@ enum class Look { Window, Header, Alarm };
 
 struct PanelDesign {
     const char* name;
-    const char* parent;  // none: the client area
+    ui::Panel* TFrmMain::*member;
+    ui::Panel* TFrmMain::*parent;  // none: the client area
     QRect geometry;
     const char* caption;
     ui::Panel::Bevel inner;
@@ -85,8 +85,7 @@ ui::Panel* MakePanel(QWidget* parent, const PanelDesign& design) {
     panel->setBevelWidth(design.bevelWidth);
     panel->setColor(design.color);
     switch (design.look) {
-        case Look::Window:
-            panel->setFont(ConsoleFont(11));
+        case Look::Window:  // the window's font, inherited
             panel->setCaptionColor(kNavy);
             break;
         case Look::Header:
@@ -184,7 +183,6 @@ void TFrmMain::BuildControls() {
     StatusBar->setFixedHeight(kStatusBarHeight);
     StatusBar->setPanelWidths({780, 130});
     StatusBar->setPanelText(1, QString::fromUtf8("   00:00:00"));
-    StatusBar->setFont(ConsoleFont(11));
 
     // Creation order is painting order: later siblings lie on top. The
     // top-aligned panels of ManagementPanel stack in the order of their tops
@@ -192,37 +190,24 @@ void TFrmMain::BuildControls() {
     using Role = QAccessible::Role;
     // clang-format off
     const PanelDesign panels[] = {
-        {"ManagementPanel", nullptr, {401, 10, 184, 151}, "ManagementPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
-        {"HeadManagementPanel", "ManagementPanel", {2, 2, 180, 25}, "= Панель  управления  =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
-        {"StartingPanel", "ManagementPanel", {2, 27, 180, 25}, "П У С К", Bevel::Raised, 2, Look::Window, kButtonFace, "Запуск дозирования", true, Role::Button},
-        {"StopPanel", "ManagementPanel", {2, 77, 180, 25}, "С Т О П", Bevel::Lowered, 2, Look::Alarm, kButtonFace, "Общий СТОР", false, Role::Button},
-        {"TaraPanel", "ManagementPanel", {2, 52, 180, 25}, "ТАРА", Bevel::Raised, 2, Look::Window, kButtonFace, "Оттарить весы", true, Role::Button},
-        {"ManageBoltPanel", "ManagementPanel", {2, 102, 180, 49}, "ManageBoltPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
-        {"HeadManageBoltPanel", "ManageBoltPanel", {2, 2, 176, 20}, "= Задвижка весов =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
-        {"InBoltPanel", "ManageBoltPanel", {2, 22, 90, 25}, "ОТКРЫТЬ", Bevel::Raised, 2, Look::Window, kButtonFace, "Открыть ЗАДВИЖКУ весов", true, Role::Button},
-        {"OutBoltPanel", "ManageBoltPanel", {92, 22, 90, 25}, "ЗАКРЫТЬ", Bevel::Lowered, 2, Look::Window, kButtonFace, "Закрыть ЗАДВИЖКУ весов", false, Role::Button},
-        {"DoseExcPanel", nullptr, {18, 73, 65, 17}, "1000.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
-        {"WeightPanel", nullptr, {kWeightPanelLeft, 310, 65, 17}, "0.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
-        {"BunkPanel", nullptr, {85, 10, 220, 424}, "BunkPanel", Bevel::Lowered, 1, Look::Window, kCaptionText, nullptr, true, Role::Grouping},
+        {"ManagementPanel", &TFrmMain::ManagementPanel, nullptr, {401, 10, 184, 151}, "ManagementPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
+        {"HeadManagementPanel", &TFrmMain::HeadManagementPanel, &TFrmMain::ManagementPanel, {2, 2, 180, 25}, "= Панель  управления  =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
+        {"StartingPanel", &TFrmMain::StartingPanel, &TFrmMain::ManagementPanel, {2, 27, 180, 25}, "П У С К", Bevel::Raised, 2, Look::Window, kButtonFace, "Запуск дозирования", true, Role::Button},
+        {"StopPanel", &TFrmMain::StopPanel, &TFrmMain::ManagementPanel, {2, 77, 180, 25}, "С Т О П", Bevel::Lowered, 2, Look::Alarm, kButtonFace, "Общий СТОР", false, Role::Button},
+        {"TaraPanel", &TFrmMain::TaraPanel, &TFrmMain::ManagementPanel, {2, 52, 180, 25}, "ТАРА", Bevel::Raised, 2, Look::Window, kButtonFace, "Оттарить весы", true, Role::Button},
+        {"ManageBoltPanel", &TFrmMain::ManageBoltPanel, &TFrmMain::ManagementPanel, {2, 102, 180, 49}, "ManageBoltPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
+        {"HeadManageBoltPanel", &TFrmMain::HeadManageBoltPanel, &TFrmMain::ManageBoltPanel, {2, 2, 176, 20}, "= Задвижка весов =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
+        {"InBoltPanel", &TFrmMain::InBoltPanel, &TFrmMain::ManageBoltPanel, {2, 22, 90, 25}, "ОТКРЫТЬ", Bevel::Raised, 2, Look::Window, kButtonFace, "Открыть ЗАДВИЖКУ весов", true, Role::Button},
+        {"OutBoltPanel", &TFrmMain::OutBoltPanel, &TFrmMain::ManageBoltPanel, {92, 22, 90, 25}, "ЗАКРЫТЬ", Bevel::Lowered, 2, Look::Window, kButtonFace, "Закрыть ЗАДВИЖКУ весов", false, Role::Button},
+        {"DoseExcPanel", &TFrmMain::DoseExcPanel, nullptr, {18, 73, 65, 17}, "1000.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
+        {"WeightPanel", &TFrmMain::WeightPanel, nullptr, {kWeightPanelLeft, 310, 65, 17}, "0.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
+        {"BunkPanel", &TFrmMain::BunkPanel, nullptr, {85, 10, 220, 424}, "BunkPanel", Bevel::Lowered, 1, Look::Window, kCaptionText, nullptr, true, Role::Grouping},
     };
     // clang-format on
     for (const PanelDesign& design : panels) {
-        QWidget* parent = design.parent ? canvas_->findChild<ui::Panel*>(design.parent) : canvas_;
-        MakePanel(parent, design);
+        QWidget* parent = design.parent ? this->*design.parent : canvas_;
+        this->*design.member = MakePanel(parent, design);
     }
-    auto panel = [this](const char* name) { return canvas_->findChild<ui::Panel*>(name); };
-    ManagementPanel = panel("ManagementPanel");
-    HeadManagementPanel = panel("HeadManagementPanel");
-    StartingPanel = panel("StartingPanel");
-    StopPanel = panel("StopPanel");
-    TaraPanel = panel("TaraPanel");
-    ManageBoltPanel = panel("ManageBoltPanel");
-    HeadManageBoltPanel = panel("HeadManageBoltPanel");
-    InBoltPanel = panel("InBoltPanel");
-    OutBoltPanel = panel("OutBoltPanel");
-    DoseExcPanel = panel("DoseExcPanel");
-    WeightPanel = panel("WeightPanel");
-    BunkPanel = panel("BunkPanel");
 
     ClsBoltTopImage =
         MakePicture(BunkPanel, "ClsBoltTopImage", {2, 2, 219, 60}, ui::artwork::ClsBoltTop(), true);

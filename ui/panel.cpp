@@ -7,37 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/classic_look.h"
+
 namespace ui {
 
 namespace {
 
-// Classic colours, fixed so that the captions stay readable under any
-// desktop theme and a disabled panel looks exactly like an enabled one.
-constexpr QRgb kButtonFace = 0xFFD4D0C8;
-constexpr QRgb kHighlight = 0xFFFFFFFF;
-constexpr QRgb kShadow = 0xFF808080;
-
-// One bevel ring, `width` pixels wide, whose outer edge lies `inset` pixels
-// inside `bounds`. Each pixel-wide layer of the ring is drawn as four
-// one-pixel strips: the top row and the left column in the top-left colour,
-// the bottom row and the right column in the bottom-right colour. The
-// bottom-right colour owns the top-right and bottom-left corner pixels of
-// every layer (the top row stops one pixel short of the right edge, the
-// left column one pixel short of the bottom), so each diagonal corner is
-// dark on a raised ring and light on a lowered one.
-void paintBevelRing(QPainter& painter, const QRect& bounds, int inset, int width,
-                    Panel::Bevel bevel) {
-    const QColor topLeft(bevel == Panel::Bevel::Raised ? kHighlight : kShadow);
-    const QColor bottomRight(bevel == Panel::Bevel::Raised ? kShadow : kHighlight);
-    for (int layer = inset; layer < inset + width; ++layer) {
-        const QRect r = bounds.adjusted(layer, layer, -layer, -layer);
-        if (r.width() <= 0 || r.height() <= 0) return;
-        painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
-        painter.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
-        painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-        painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
-    }
-}
+using classic::kButtonFace;
 
 // Presents a panel to assistive technology as what it acts as. A command
 // is a push button: the caption is its name, the hint its description, and
@@ -156,8 +132,9 @@ void Panel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect bounds = rect();
 
-    paintBevelRing(painter, bounds, 0, bevelWidth_, Bevel::Raised);
-    paintBevelRing(painter, bounds, bevelWidth_, bevelWidth_, innerBevel_);
+    classic::PaintBevelRing(painter, bounds, 0, bevelWidth_, true);
+    classic::PaintBevelRing(painter, bounds, bevelWidth_, bevelWidth_,
+                            innerBevel_ == Bevel::Raised);
     const int rings = 2 * bevelWidth_;
     const QRect inside = bounds.adjusted(rings, rings, -rings, -rings);
     if (inside.isValid()) painter.fillRect(inside, color_);

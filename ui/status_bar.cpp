@@ -8,29 +8,21 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "ui/classic_look.h"
+
 namespace ui {
 
 namespace {
 
-constexpr QRgb kButtonFace = 0xFFD4D0C8;
-constexpr QRgb kHighlight = 0xFFFFFFFF;
-constexpr QRgb kShadow = 0xFF808080;
+using classic::kButtonFace;
+using classic::kHighlight;
+using classic::kShadow;
 
 constexpr int kBarHeight = 19;
 constexpr int kPanelTop = 2;    // rows of bare face above the panels
 constexpr int kPanelGap = 2;    // face between one panel's right edge and the next
 constexpr int kTextMargin = 2;  // inside the bevel, before the text
 constexpr int kGripSize = 12;   // the grip's square in the bottom-right corner
-
-// A sunken one-pixel frame: shadow at the top and left, highlight at the
-// bottom and right, the highlight owning the top-right and bottom-left
-// corners (the same corner rule as the command panels' rings).
-void paintSunkenFrame(QPainter& painter, const QRect& r) {
-    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, QColor(kShadow));
-    painter.fillRect(r.left(), r.top(), 1, r.height() - 1, QColor(kShadow));
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, QColor(kHighlight));
-    painter.fillRect(r.right(), r.top(), 1, r.height(), QColor(kHighlight));
-}
 
 // Three ridges running diagonally across the corner, each a pair of shadow
 // lines with a highlight line above and to the left of them.
@@ -138,7 +130,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < panelCount(); ++i) {
         const QRect panel = panelRect(i);
         if (panel.isEmpty() || !panel.intersects(event->rect())) continue;
-        paintSunkenFrame(painter, panel);
+        classic::PaintBevelRing(painter, panel, 0, 1, false);
         const QRect inside = panel.adjusted(1, 1, -1, -1);
         if (texts_[i].isEmpty() || inside.isEmpty()) continue;
         painter.save();

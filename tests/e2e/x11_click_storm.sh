@@ -131,14 +131,5 @@ set -- $("$x11tool" geometry "$win")
 level=$("$shotcheck" level "$tmp/end.ppm" 0 0) || fail "$level"
 echo "state after the storm: $level"
 
-"$x11tool" close "$win"
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "still running after the close request"
-wait "$app"
-rc=$?
-app=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after close"
+close_and_expect_exit_0
 echo "click storm: up, valid and closed with 0 after $clicks clicks"

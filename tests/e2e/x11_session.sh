@@ -53,14 +53,5 @@ yellow=$("$x11tool" column "$win" $column | grep -c '^255 255 0$')
 [ "$yellow" -ge 25 ] || fail "after two ticks only $yellow yellow rows"
 echo "bar grew to $yellow yellow rows"
 
-"$x11tool" close "$win"
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "still running after the close request"
-wait "$app"
-rc=$?
-app=""
-[ "$rc" -eq 0 ] || fail "exit code $rc after close"
+close_and_expect_exit_0
 echo "x11 session: window, click, bar and close as designed"

@@ -14,3 +14,18 @@ start_xvfb() {
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 }
+
+# Asks window $win to close the way a window manager does (WM_DELETE_WINDOW)
+# and expects process $app to end within 10 s with exit code 0.
+close_and_expect_exit_0() {
+    "$x11tool" close "$win"
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && fail "still running after the close request"
+    wait "$app"
+    rc=$?
+    app=""
+    [ "$rc" -eq 0 ] || fail "exit code $rc after close"
+}
