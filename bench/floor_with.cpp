@@ -11,12 +11,12 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
-#include <cstring>
 #include <span>
 #include <vector>
 
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
+#include "ui/artwork/screen_image.h"
 
 namespace {
 
@@ -35,12 +35,7 @@ QFont CaptionFont(int pixelSize) {
 }
 
 QImage Decoded(std::span<const unsigned char> jpeg) {
-    const ui::jpeg::RgbImage decoded = ui::jpeg::Decode(jpeg);
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB888);
-    const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
-    for (int y = 0; y < decoded.height; ++y)
-        std::memcpy(image.scanLine(y), decoded.pixels.data() + stride * y, stride);
-    return image;
+    return ui::ToScreenImage(ui::jpeg::Decode(jpeg));
 }
 
 class Parts : public QWidget {

@@ -2,9 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
 
 #include "ui/artwork/jpeg_decoder.h"
+#include "ui/artwork/screen_image.h"
 
 namespace ui {
 
@@ -23,15 +23,7 @@ void Picture::paintEvent(QPaintEvent* /*event*/) {
     if (failed_) return;
     if (!decoded_) {
         try {
-            const jpeg::RgbImage decoded = jpeg::Decode(jpeg_);
-            // QImage rows are padded to 4 bytes, the decoder's are not: copy
-            // row by row into an image that owns its memory.
-            QImage image(decoded.width, decoded.height, QImage::Format_RGB888);
-            const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
-            for (int y = 0; y < decoded.height; ++y) {
-                std::memcpy(image.scanLine(y), decoded.pixels.data() + stride * y, stride);
-            }
-            image_ = std::move(image);
+            image_ = ToScreenImage(jpeg::Decode(jpeg_));
             decoded_ = true;
         } catch (const jpeg::JpegError& error) {
             // Reported once; the control stays blank and the program goes on.

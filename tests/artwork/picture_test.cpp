@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
+#include <filesystem>
+#include <iterator>
 
 #include "tests/artwork/jpeg_test_support.h"
 #include "ui/artwork.h"
@@ -114,6 +116,26 @@ TEST(Picture, CoversTheSameLogicalAreaAtDevicePixelRatioTwo) {
     EXPECT_TRUE(CloseTo(RgbAt(device, 2 * 108 + 1, 2 * 280 + 1), {68, 145, 111})) << "funnel";
     EXPECT_TRUE(CloseTo(RgbAt(device, 2 * 212 + 1, 2 * 150), {10, 150, 70})) << "right frame";
     EXPECT_EQ(device.pixelColor(2 * 217 + 1, 2 * 150), kParentColour) << "right of the picture";
+}
+
+// The cached picture is kept in the window system's pixel format: drawing it
+// is a copy, not a conversion that Qt would spread over pool threads it
+// starts for the body picture's size. (Pool threads outlive their task, so
+// this holds only for a process in which nothing else drew such a picture:
+// ctest runs each test in a process of its own.)
+TEST(Picture, PaintsWithoutStartingThreads) {
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator{});
+    };
+    Scene scene(ui::artwork::Dosatop(), QSize(219, 305));
+    // The backing store of a 24-bit X display.
+    QImage screen(scene.parent.size(), QImage::Format_RGB32);
+    const auto before = threads();
+    scene.parent.render(&screen);  // decodes
+    scene.parent.render(&screen);  // draws the cached picture
+    EXPECT_TRUE(scene.picture->decoded());
+    EXPECT_EQ(threads(), before);
 }
 
 struct BrokenPictureCase {
