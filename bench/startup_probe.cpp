@@ -5,8 +5,11 @@
 //   startup_probe idle SECONDS PROGRAM
 //     CPU time of all the program's threads over SECONDS with nothing
 //     clicked, from the scheduler's per-thread accounting.
-// Both print their figures and PASS or FAIL against the targets; the exit
-// code is 1 when a target is missed.
+//   startup_probe compare PAIRS PROGRAM FLOOR NAME
+//     the same start-up and memory figures against another floor, called
+//     NAME, with no verdict.
+// startup and idle print their figures and PASS or FAIL against the
+// targets; the exit code is 1 when a target is missed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -257,7 +260,11 @@ std::string Spread(const std::vector<double>& values, const char* format) {
     return text;
 }
 
-int Startup(int pairs, const std::string& program, const std::string& bare) {
+// Runs the program and a floor in alternating pairs and prints the medians
+// against the floor, called floorName. With judge, also the verdict against
+// the targets, and the exit code says whether they hold.
+int Startup(int pairs, const std::string& program, const std::string& bare,
+            const std::string& floorName, bool judge) {
     XServer x;
     // One unmeasured run of each, so that both start from a warm page cache.
     if (!MeasureOnce(x, program) || !MeasureOnce(x, bare)) return 2;
@@ -290,11 +297,19 @@ int Startup(int pairs, const std::string& program, const std::string& bare) {
 
     const double ratio = Median(ratios);
     const double memory = Median(memoryDifferences);
-    std::printf("first frame: program median %.1f ms (%s), bare window median %.1f ms (%s)\n",
-                Median(programMs), Spread(programMs, "%.1f-%.1f").c_str(), Median(bareMs),
-                Spread(bareMs, "%.1f-%.1f").c_str());
-    std::printf("resident 3 s later: program median %.0f KiB (%s), bare window median %.0f KiB\n",
-                Median(programKiB), Spread(programKiB, "%.0f-%.0f").c_str(), Median(bareKiB));
+    std::printf("first frame: program median %.1f ms (%s), %s median %.1f ms (%s)\n",
+                Median(programMs), Spread(programMs, "%.1f-%.1f").c_str(), floorName.c_str(),
+                Median(bareMs), Spread(bareMs, "%.1f-%.1f").c_str());
+    std::printf("resident 3 s later: program median %.0f KiB (%s), %s median %.0f KiB\n",
+                Median(programKiB), Spread(programKiB, "%.0f-%.0f").c_str(), floorName.c_str(),
+                Median(bareKiB));
+    if (!judge) {
+        std::printf("start-up ratio: median %.3f over %d pairs (%s)\n", ratio, pairs,
+                    Spread(ratios, "%.3f-%.3f").c_str());
+        std::printf("memory over the %s: median %.0f KiB (%s)\n", floorName.c_str(), memory,
+                    Spread(memoryDifferences, "%.0f-%.0f").c_str());
+        return 0;
+    }
     const bool fast = ratio <= kStartupRatioTarget;
     const bool small = memory <= kMemoryMarginKiB;
     std::printf("start-up ratio: median %.3f over %d pairs (%s), target <= %.2f: %s\n", ratio,
@@ -389,6 +404,7 @@ int Idle(int seconds, const std::string& program) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: startup_probe startup PAIRS PROGRAM BARE\n"
+                 "       startup_probe compare PAIRS PROGRAM FLOOR NAME\n"
                  "       startup_probe idle SECONDS PROGRAM\n");
     return 2;
 }
@@ -397,7 +413,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "startup") == 0 && std::atoi(argv[2]) > 0)
-        return Startup(std::atoi(argv[2]), argv[3], argv[4]);
+        return Startup(std::atoi(argv[2]), argv[3], argv[4], "bare window", true);
+    if (argc == 6 && std::strcmp(argv[1], "compare") == 0 && std::atoi(argv[2]) > 0)
+        return Startup(std::atoi(argv[2]), argv[3], argv[4], argv[5], false);
     if (argc == 4 && std::strcmp(argv[1], "idle") == 0 && std::atoi(argv[2]) > 0)
         return Idle(std::atoi(argv[2]), argv[3]);
     return Usage();
