@@ -5,33 +5,22 @@
 // through startup_probe against bare_window, it tells what each part costs
 // before any of the console's own code.
 #include <QApplication>
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
-#include <QPalette>
-#include <QString>
 #include <QWidget>
 #include <span>
 #include <vector>
 
+#include "bench/bare_window.h"
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
 #include "ui/artwork/screen_image.h"
+#include "ui/console_parts.h"
 
 namespace {
 
 bool With(const char* part) {
     const QByteArray parts = qgetenv("FLOOR_WITH");
     return parts.split(',').contains(part);
-}
-
-QFont CaptionFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
 }
 
 QImage Decoded(std::span<const unsigned char> jpeg) {
@@ -47,9 +36,9 @@ protected:
         QPainter painter(this);
         if (With("captions")) {
             painter.setPen(Qt::black);
-            painter.setFont(CaptionFont(11));
+            painter.setFont(ui::ConsoleFont(11));
             painter.drawText(QPoint(400, 60), QStringLiteral("ManagementPanel П У С К"));
-            painter.setFont(CaptionFont(12));
+            painter.setFont(ui::ConsoleFont(12));
             painter.drawText(QPoint(400, 80), QStringLiteral("BunkPanel = Задвижка весов ="));
         }
         if (With("pictures")) {
@@ -75,24 +64,12 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle(QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р ="));
-    QPalette teal = window.palette();
-    teal.setColor(QPalette::Window, QColor(0x00, 0x80, 0x80));
-    window.setPalette(teal);
-    window.setAutoFillBackground(true);
+    MakeBareWindow(window);
     if (With("icon")) {
-        const std::span<const unsigned char> png = ui::artwork::IconPng();
-        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                                   static_cast<qsizetype>(png.size()));
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer, "png");
-        reader.setAutoDetectImageFormat(false);
-        window.setWindowIcon(QPixmap::fromImage(reader.read()));
+        window.setWindowIcon(QPixmap::fromImage(ui::ReadConsoleIcon()));
     }
     Parts parts(&window);
-    parts.setGeometry(0, 0, 604, 487);
-    window.resize(604, 487);
-    window.move(335, 78);
+    parts.setGeometry(window.rect());
     window.show();
     return QApplication::exec();
 }

@@ -1,9 +1,7 @@
 #include "ui/frm_main.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTimer>
@@ -11,6 +9,7 @@
 
 #include "ui/artwork.h"
 #include "ui/classic_look.h"
+#include "ui/console_parts.h"
 #include "ui/panel.h"
 #include "ui/picture.h"
 #include "ui/regional_settings.h"
@@ -34,30 +33,6 @@ constexpr QSize kControlsExtent(585, 434);
 constexpr int kStatusBarHeight = 19;
 constexpr int kWeightPanelLeft = 310;
 constexpr QRect kLevelBarColumns(18, 0, 183, 0);
-
-// "MS Sans Serif" where installed; otherwise the nearest sans-serif with
-// Cyrillic whose metrics fit the captions into their panels.
-QFont ConsoleFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
-
-// The embedded PNG, read by the toolkit's own PNG reader. Told the format
-// and kept from guessing, the reader loads no image-format plug-in: asked
-// to guess, it would load every one installed to ask whether it reads PNG.
-QImage ReadIcon() {
-    const std::span<const unsigned char> png = ui::artwork::IconPng();
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(png.data()),
-                                               static_cast<qsizetype>(png.size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
 
 enum class Look { Window, Header, Alarm };
 
@@ -89,11 +64,11 @@ ui::Panel* MakePanel(QWidget* parent, const PanelDesign& design) {
             panel->setCaptionColor(kNavy);
             break;
         case Look::Header:
-            panel->setFont(ConsoleFont(12));
+            panel->setFont(ui::ConsoleFont(12));
             panel->setCaptionColor(kBlue);
             break;
         case Look::Alarm:
-            panel->setFont(ConsoleFont(12));
+            panel->setFont(ui::ConsoleFont(12));
             panel->setCaptionColor(kRed);
             break;
     }
@@ -145,8 +120,9 @@ const QString& TFrmMain::Caption() {
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("FrmMain");
     setWindowTitle(Caption());
-    setFont(ConsoleFont(11));
-    if (const QImage icon = ReadIcon(); !icon.isNull()) setWindowIcon(QPixmap::fromImage(icon));
+    setFont(ui::ConsoleFont(11));
+    if (const QImage icon = ui::ReadConsoleIcon(); !icon.isNull())
+        setWindowIcon(QPixmap::fromImage(icon));
     settings_ = ui::ReadRegionalSettings();
     BuildControls();
     FormCreate();

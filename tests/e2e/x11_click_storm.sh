@@ -27,19 +27,9 @@ tolerance_kib=1024
 tmp=$(mktemp -d)
 app=""
 xvfb=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-fail() {
-    echo "FAIL (seed $seed): $*"
-    [ -f "$tmp/app.log" ] && sed 's/^/  dozator: /' "$tmp/app.log"
-    exit 1
-}
-trap cleanup EXIT
-
+fail_context="seed $seed"
 . "$(dirname "$0")/xvfb.sh"
+trap cleanup EXIT
 start_xvfb
 
 "$dozator" >"$tmp/app.log" 2>&1 &

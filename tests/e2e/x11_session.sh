@@ -9,17 +9,6 @@ x11tool=$2
 tmp=$(mktemp -d)
 app=""
 xvfb=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$tmp"
-}
-fail() {
-    echo "FAIL: $*"
-    [ -f "$tmp/app.log" ] && sed 's/^/  dozator: /' "$tmp/app.log"
-    exit 1
-}
-
 . "$(dirname "$0")/xvfb.sh"
 trap cleanup EXIT
 start_xvfb

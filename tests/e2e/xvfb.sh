@@ -1,7 +1,24 @@
-# Sourced by the X11 end-to-end scripts. start_xvfb starts Xvfb at depth 24
-# on a display number it picks itself, with no window manager, sets $xvfb to
-# its process and exports DISPLAY for the X11 platform alone. The caller
-# provides $tmp and fail, and kills $xvfb when it is done.
+# Sourced by the X11 end-to-end scripts, which set $tmp to a directory of
+# their own, $app to the program's process once it runs and, for fail,
+# $fail_context to what a reader needs to replay a failure (optional).
+
+# For `trap cleanup EXIT`: ends what is still running and removes $tmp.
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+
+# Reports a failure with the program's output and ends the script.
+fail() {
+    echo "FAIL${fail_context:+ ($fail_context)}: $*"
+    [ -f "$tmp/app.log" ] && sed 's/^/  dozator: /' "$tmp/app.log"
+    exit 1
+}
+
+# Starts Xvfb at depth 24 on a display number it picks itself, with no
+# window manager, sets $xvfb to its process and exports DISPLAY for the X11
+# platform alone.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb=$!

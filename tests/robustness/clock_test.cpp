@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/weigher.h"
+#include "tests/support/russian_settings.h"
 #include "ui/frm_main.h"
 #include "ui/panel.h"
 #include "ui/status_bar.h"
@@ -22,17 +23,7 @@ using sim::RegionalSettings;
 // designator after the time.
 const RegionalSettings kDefaults{};
 
-// Russian: dd.MM.yyyy, a 24-hour clock with leading zero.
-RegionalSettings Russian() {
-    RegionalSettings s;
-    s.DecimalSeparator = ",";
-    s.DateSeparator = ".";
-    s.ShortDateFormat = "dd.MM.yyyy";
-    s.TimeSeparator = ":";
-    s.TimeLeadingZero = true;
-    s.TwentyFourHour = true;
-    return s;
-}
+using sim::test_support::Russian;
 
 // A 12-hour clock with leading zero and the designator first.
 RegionalSettings DesignatorFirst() {

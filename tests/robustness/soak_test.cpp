@@ -18,6 +18,7 @@
 
 #include "sim/weigher.h"
 #include "tests/support/gate_groups.h"
+#include "tests/support/russian_settings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of the bytes the program holds; freed blocks in
@@ -62,16 +63,7 @@ long ResidentKiB() {
 using test_support::kAvailable;
 using test_support::kUnavailable;
 
-RegionalSettings Russian() {
-    RegionalSettings s;
-    s.DecimalSeparator = ",";
-    s.DateSeparator = ".";
-    s.ShortDateFormat = "dd.MM.yyyy";
-    s.TimeSeparator = ":";
-    s.TimeLeadingZero = true;
-    s.TwentyFourHour = true;
-    return s;
-}
+using test_support::Russian;
 
 enum class Event { Tick, Start, Stop, Tare, Open, Close };
 constexpr const char* kEventNames[] = {"tick", "start", "stop", "tare", "open", "close"};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/gate_groups.h"
+#include "tests/support/russian_settings.h"
 
 namespace sim {
 
@@ -57,16 +58,7 @@ constexpr LocalTime kTickTime{2024, 3, 5, 2, 14, 5, 9, 999};
 
 const RegionalSettings kDefaults{};
 
-RegionalSettings Russian() {
-    RegionalSettings s;
-    s.DecimalSeparator = ",";
-    s.DateSeparator = ".";
-    s.ShortDateFormat = "dd.MM.yyyy";
-    s.TimeSeparator = ":";
-    s.TimeLeadingZero = false;
-    s.TwentyFourHour = true;
-    return s;
-}
+using test_support::Russian;
 
 Weigher Created(const RegionalSettings& settings = kDefaults) {
     Weigher w;
