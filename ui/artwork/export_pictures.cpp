@@ -1,0 +1,89 @@
+// Writes the hopper pictures as the program shows them: each embedded JPEG
+// stream decoded by the program's own decoder (floating-point inverse DCT,
+// block smoothing) and saved losslessly as PNG, together with the icon.
+// The web page shows these files, so its pixels are the window's pixels.
+//
+// Usage: export_pictures OUTPUT_DIR
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <span>
+#include <unordered_set>
+
+#include "ui/artwork.h"
+#include "ui/artwork/jpeg_decoder.h"
+
+namespace {
+
+// The decoded pixels as an image; stored with a palette when they use at
+// most 256 colours (the same pixels, fewer bytes), as 24-bit RGB otherwise.
+QImage ToImage(const ui::jpeg::RgbImage& decoded) {
+    QImage rgb(decoded.width, decoded.height, QImage::Format_RGB888);
+    const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
+    std::unordered_set<std::uint32_t> colours;
+    for (int y = 0; y < decoded.height; ++y) {
+        const std::uint8_t* row = decoded.pixels.data() + stride * static_cast<std::size_t>(y);
+        std::copy(row, row + stride, rgb.scanLine(y));
+        for (int x = 0; x < decoded.width; ++x) {
+            const std::uint8_t* p = row + 3 * x;
+            colours.insert(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+        }
+    }
+    if (colours.size() > 256) return rgb;
+    return rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+bool Save(const QImage& image, const std::filesystem::path& path) {
+    // Quality 0 asks for the strongest compression; PNG stays lossless.
+    if (image.save(QString::fromStdString(path.string()), "PNG", 0)) return true;
+    std::cerr << "export_pictures: cannot write " << path << '\n';
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: export_pictures OUTPUT_DIR\n";
+        return EXIT_FAILURE;
+    }
+    const std::filesystem::path outputDir = argv[1];
+    std::filesystem::create_directories(outputDir);
+
+    struct Picture {
+        const char* file;
+        std::span<const unsigned char> jpeg;
+    };
+    const Picture pictures[] = {
+        {"cls_bolt_top.png", ui::artwork::ClsBoltTop()},
+        {"opn_bolt_top.png", ui::artwork::OpnBoltTop()},
+        {"dosatop.png", ui::artwork::Dosatop()},
+        {"opn_bolt_bot.png", ui::artwork::OpnBoltBot()},
+        {"cls_bolt_bot.png", ui::artwork::ClsBoltBot()},
+    };
+    for (const Picture& picture : pictures) {
+        try {
+            const ui::jpeg::RgbImage decoded = ui::jpeg::Decode(picture.jpeg);
+            if (!Save(ToImage(decoded), outputDir / picture.file)) return EXIT_FAILURE;
+        } catch (const ui::jpeg::JpegError& error) {
+            std::cerr << "export_pictures: " << picture.file << ": " << error.what() << '\n';
+            return EXIT_FAILURE;
+        }
+    }
+
+    // The icon is a PNG already: copied byte for byte.
+    const std::span<const unsigned char> icon = ui::artwork::IconPng();
+    std::ofstream file(outputDir / "dozator.png", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(icon.data()),
+               static_cast<std::streamsize>(icon.size()));
+    if (!file) {
+        std::cerr << "export_pictures: cannot write " << (outputDir / "dozator.png") << '\n';
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,87 @@
+#!/bin/sh
+# Builds the console's static web site into OUTDIR (index.html at its root):
+# the page, the weigher's core compiled to WebAssembly, the hopper pictures
+# decoded by the program's own JPEG decoder and saved as PNG, and the caption
+# font cut down to the characters the console shows.
+#
+# Usage: web/build-site.sh OUTDIR
+#
+# Environment (all optional):
+#   DOZATOR_CORE_DIR         folder holding dozator_core.js, dozator_core.wasm
+#                            and dozator_core_embedded.js (default: build-web/core,
+#                            built with web/core/build.sh when missing)
+#   DOZATOR_EXPORT_PICTURES  the export_pictures tool of a native build (default:
+#                            built in build-page/)
+#   DOZATOR_FONT             the font to cut down (default: Debian's
+#                            fonts-liberation2 Liberation Sans Bold)
+set -eu
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 OUTDIR" >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+out=$1
+
+fail() {
+    echo "build-site.sh: $*" >&2
+    exit 1
+}
+
+need() {
+    command -v "$1" >/dev/null 2>&1 || fail "$1 is missing (Debian package: $2)"
+}
+
+# The core.
+core=${DOZATOR_CORE_DIR:-$repo/build-web/core}
+if [ ! -f "$core/dozator_core.js" ] && [ -z "${DOZATOR_CORE_DIR:-}" ] && [ -x "$repo/web/core/build.sh" ]; then
+    "$repo/web/core/build.sh" "$core"
+fi
+for f in dozator_core.js dozator_core.wasm dozator_core_embedded.js; do
+    [ -f "$core/$f" ] || fail "$core/$f is missing: build the core first (web/core)"
+done
+
+# The picture exporter from a native build.
+export_pictures=${DOZATOR_EXPORT_PICTURES:-}
+if [ -z "$export_pictures" ]; then
+    need cmake cmake
+    native=$repo/build-page
+    cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$native" --target export_pictures -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+    export_pictures=$native/ui/artwork/export_pictures
+fi
+[ -x "$export_pictures" ] || fail "$export_pictures is missing"
+
+font=${DOZATOR_FONT:-/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf}
+[ -f "$font" ] || fail "$font is missing (Debian package: fonts-liberation2)"
+licence=/usr/share/doc/fonts-liberation2/copyright
+[ -f "$licence" ] || fail "$licence is missing (Debian package: fonts-liberation2)"
+[ -x /usr/bin/python3 ] || fail "/usr/bin/python3 is missing (Debian package: python3)"
+/usr/bin/python3 -c "import fontTools, brotli" 2>/dev/null ||
+    fail "fontTools with brotli is missing (Debian packages: python3-fonttools python3-brotli)"
+
+# A fresh folder, filled beside the old one and swapped in at the end.
+mkdir -p "$(dirname "$out")"
+stage=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
+
+cp "$here/index.html" "$here/console.css" "$here/console.js" "$here/regional.js" "$stage/"
+cp "$core/dozator_core.js" "$core/dozator_core.wasm" "$core/dozator_core_embedded.js" "$stage/core/"
+"$export_pictures" "$stage/pictures"
+/usr/bin/python3 "$here/tools/subset_font.py" "$font" "$stage/fonts/dozator-console-sans-bold.woff2"
+{
+    echo "The font dozator-console-sans-bold.woff2 (family \"Dozator Console Sans\") is"
+    echo "Liberation Sans Bold, cut down to the characters the console shows and"
+    echo "renamed, as the SIL Open Font License asks of modified versions (the name"
+    echo "\"Liberation\" is a Reserved Font Name). It stays under that licence:"
+    echo
+    cat "$licence"
+} >"$stage/fonts/LICENSE.txt"
+chmod -R a+rX "$stage"
+
+rm -rf "$out"
+mv "$stage" "$out"
+trap - EXIT
+echo "site built in $out"
