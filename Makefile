@@ -5,12 +5,20 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-asan bench format clean
+.PHONY: all deps deps-run configure configure-run build run test test-asan test-debian bench format clean
 
 all: build
 
+# What building and running the program needs.
+deps-run:
+	@./scripts/install-deps.sh run
+
+# That, plus what the tests, the packaging, the fuzzer and the benchmarks call.
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh test
+
+configure-run: deps-run
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -18,7 +26,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the program's target: the window shows without building the tests.
+run: configure-run
+	cmake --build $(BUILD) -j$(JOBS) --target dozator
 	./$(BUILD)/dozator
 
 test: build
@@ -35,8 +45,14 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --output-on-failure -j$(JOBS)
 
-# Start-up, memory and idle CPU against the toolkit's bare window, and
-# micro-benchmarks; not part of `make test`.
+# `make test` from a fresh clone in minimal Debian 12 and 13 roots, as an
+# ordinary user with sudo; the test names must match this machine's.
+test-debian: build
+	./scripts/test-in-debian.sh bookworm $(BUILD)
+	./scripts/test-in-debian.sh trixie $(BUILD)
+
+# Instructions to the first frame, memory and idle CPU against the bare
+# window that draws the console's parts, and micro-benchmarks.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON -DDOZATOR_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)

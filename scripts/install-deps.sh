@@ -1,51 +1,147 @@
 #!/bin/sh
-# Installs the Debian packages the build, the program and its tests need,
-# only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that are missing, in one of two profiles:
+#   install-deps.sh run    building and running the program
+#   install-deps.sh test   that, plus everything the tests, the packaging,
+#                          the fuzzer, the benchmarks and the web edition call
+# Uses sudo when not run as root and says what it installs.
+#
+# Each entry is one need, written as alternatives separated by "|"; the
+# first one the release's package index offers is installed. An alternative
+# written "cmd:PROGRAM" is met by PROGRAM on PATH and installs nothing
+# (a Node.js from elsewhere bundles its own npm, which Debian's npm package
+# would conflict with). "clang-rt" stands for the sanitizer and libFuzzer
+# runtime of the release's default clang.
 set -eu
 
-PACKAGES="
+RUN_PACKAGES="
 cmake
 g++
 make
 pkg-config
-clang-format
 qt6-base-dev
 qt6-qpa-plugins
-libjpeg62-turbo-dev
+qt6-wayland
+libjpeg-dev
+fonts-liberation2|fonts-liberation
+"
+
+TEST_PACKAGES="
+clang-format
 libgtest-dev
 libgmock-dev
 libbenchmark-dev
 libx11-dev
 xvfb
+xauth
 xdotool
-fonts-liberation2
 desktop-file-utils
 appstream
 dpkg-dev
+file
 weston
-qt6-wayland
+clang
+clang-rt
+valgrind
+mmdebstrap
+git
+ca-certificates
+emscripten
+node-acorn
+cmd:node|nodejs
+cmd:npm|npm
+chromium
+fonttools
+python3-brotli
 "
 
-missing=""
-for pkg in $PACKAGES; do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    case "$status" in
-    *"install ok installed"*) ;;
-    *) missing="$missing $pkg" ;;
-    esac
-done
-
-if [ -z "$missing" ]; then
-    exit 0
-fi
+profile=${1:-test}
+case "$profile" in
+run) entries=$RUN_PACKAGES ;;
+test) entries="$RUN_PACKAGES $TEST_PACKAGES" ;;
+*)
+    echo "usage: install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
 else
+    command -v sudo >/dev/null 2>&1 || {
+        echo "install-deps: not root and sudo is not installed; install sudo or run as root" >&2
+        exit 1
+    }
     SUDO="sudo"
 fi
 
-echo "install-deps: installing missing Debian packages:$missing"
-$SUDO apt-get update -q
+is_installed() {
+    case "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" in
+    *"install ok installed"*) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+
+# The default clang's major version: from the installed clang, or from the
+# package index once it is known.
+clang_major() {
+    if command -v clang >/dev/null 2>&1; then
+        clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n1
+    else
+        apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1
+    fi
+}
+
+# Expands the stand-in names into real package names.
+expand() {
+    case "$1" in
+    clang-rt)
+        major=$(clang_major)
+        if [ -n "$major" ]; then echo "libclang-rt-$major-dev"; else echo "clang-rt"; fi
+        ;;
+    *) echo "$1" ;;
+    esac
+}
+
+is_met() {
+    for alternative in $(echo "$1" | tr '|' ' '); do
+        case "$alternative" in
+        cmd:*) command -v "${alternative#cmd:}" >/dev/null 2>&1 && return 0 ;;
+        *) is_installed "$(expand "$alternative")" && return 0 ;;
+        esac
+    done
+    return 1
+}
+
+offered() {
+    candidate=$(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
+
+missing=""
+for entry in $entries; do
+    is_met "$entry" || missing="$missing $entry"
+done
+[ -z "$missing" ] && exit 0
+
+$SUDO apt-get update -q >/dev/null
+install=""
+for entry in $missing; do
+    chosen=""
+    for alternative in $(echo "$entry" | tr '|' ' '); do
+        case "$alternative" in cmd:*) continue ;; esac
+        package=$(expand "$alternative")
+        if offered "$package"; then
+            chosen=$package
+            break
+        fi
+    done
+    [ -n "$chosen" ] || {
+        echo "install-deps: no package in this release's index provides: $entry" >&2
+        exit 1
+    }
+    install="$install $chosen"
+done
+
+echo "install-deps ($profile): installing missing Debian packages:$install"
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $install

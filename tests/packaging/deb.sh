@@ -4,6 +4,11 @@ set -u
 build=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# CPack's shlibdeps step calls these; without them it fails far less clearly.
+for tool in file:file dpkg-shlibdeps:dpkg-dev dpkg-deb:dpkg; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 ||
+        { echo "FAIL: missing: ${tool%%:*} (Debian ${tool#*:})"; exit 1; }
+done
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >cpack.log 2>&1) || {
     cat "$out/cpack.log"
     echo "FAIL: cpack"

@@ -1,0 +1,113 @@
+#!/bin/sh
+# `make test` as a new user would run it: in a minimal Debian root (bookworm
+# or trixie) with only git, make, sudo and ca-certificates, from a fresh
+# clone of this repository's HEAD, as an ordinary user with sudo, so that
+# the install step installs the `test` profile through sudo.
+#   scripts/test-in-debian.sh RELEASE [HOST_BUILD_DIR]
+# Fails when that run fails, or when its set of test names differs from the
+# one in HOST_BUILD_DIR (default: build).
+#
+# Every mount is made inside a private mount namespace, so nothing stays
+# mounted on this machine when the script is killed; roots are removed with
+# --one-file-system. Downloaded .deb files are kept between runs in
+# DOZATOR_DEB_CACHE (default ~/.cache/dozator/debs).
+set -eu
+
+release=${1:?usage: test-in-debian.sh bookworm|trixie [HOST_BUILD_DIR]}
+case "$release" in
+bookworm | trixie) ;;
+*)
+    echo "test-in-debian: unknown release $release (bookworm or trixie)" >&2
+    exit 2
+    ;;
+esac
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+host_build=$(cd "${2:-$source_dir/build}" 2>/dev/null && pwd) || {
+    echo "test-in-debian: no host build tree ${2:-build}: run make test first" >&2
+    exit 2
+}
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo DOZATOR_DEB_CACHE="${DOZATOR_DEB_CACHE:-$HOME/.cache/dozator/debs}" "$0" "$@"
+fi
+for tool in mmdebstrap unshare chroot git ctest; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "test-in-debian: missing: $tool (run make test, which installs it)" >&2
+        exit 1
+    }
+done
+
+cache=${DOZATOR_DEB_CACHE:-$HOME/.cache/dozator/debs}/$release
+mkdir -p "$cache/partial"
+
+# Roots left by a killed run: their namespaces died with their processes, so
+# nothing is mounted on them any more.
+roots=/var/tmp/dozator-roots
+mkdir -p "$roots"
+for stale in "$roots"/*; do
+    [ -d "$stale" ] || continue
+    owner=$(cat "$stale.owner" 2>/dev/null || echo 0)
+    if ! kill -0 "$owner" 2>/dev/null; then
+        rm -rf --one-file-system "$stale" "$stale.owner"
+    fi
+done
+
+work=$(mktemp -d "$roots/$release.XXXXXX")
+echo $$ >"$work.owner"
+root=$work/root
+cleanup() {
+    rm -rf --one-file-system "$work" "$work.owner"
+}
+trap cleanup EXIT
+trap 'exit 2' HUP INT TERM
+
+started=$(date +%s)
+mirror=http://deb.debian.org/debian
+echo "== test-in-debian $release: minimal root"
+mmdebstrap --quiet --variant=minbase \
+    --include=git,make,sudo,ca-certificates,passwd \
+    --setup-hook="sync-in $cache /var/cache/apt/archives" \
+    --customize-hook="sync-out /var/cache/apt/archives $cache" \
+    --customize-hook='chroot "$1" useradd --create-home --shell /bin/sh tester' \
+    --customize-hook='echo "tester ALL=(ALL) NOPASSWD: ALL" >"$1/etc/sudoers.d/tester"' \
+    --customize-hook='chmod 0440 "$1/etc/sudoers.d/tester"' \
+    "$release" "$root" \
+    "deb $mirror $release main" \
+    "deb $mirror $release-updates main" \
+    "deb http://deb.debian.org/debian-security $release-security main"
+
+echo "== test-in-debian $release: fresh clone of $(git -C "$source_dir" rev-parse --short HEAD)"
+git clone --quiet --no-hardlinks "$source_dir" "$root/home/tester/dozator"
+chroot "$root" chown -R tester:tester /home/tester/dozator
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+echo "== test-in-debian $release: make test as user tester"
+status=0
+unshare --mount --propagation private --fork sh -eu -c '
+    root=$1 cache=$2
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    mount --bind "$cache" "$root/var/cache/apt/archives"
+    # Chromium cannot make its sandbox inside a chroot (no user namespaces
+    # there), so the browser tests run it without one.
+    exec chroot "$root" su --login tester --command \
+        "cd dozator && DOZATOR_BROWSER_NO_SANDBOX=1 make test"
+' sh "$root" "$cache" || status=$?
+
+if [ "$status" -ne 0 ]; then
+    echo "test-in-debian $release: make test failed with status $status"
+    exit 1
+fi
+
+# The same tests must exist there as here: none may vanish for want of a tool.
+names() { sed -n 's/^ *Test *#[0-9]*: //p' | sort; }
+(cd "$host_build" && ctest -N) | names >"$work/host.names"
+chroot "$root" sh -c 'cd /home/tester/dozator/build && ctest -N' | names >"$work/root.names"
+if ! diff -u "$work/host.names" "$work/root.names" >"$work/names.diff"; then
+    echo "test-in-debian $release: the test names differ from this machine's:"
+    cat "$work/names.diff"
+    exit 1
+fi
+echo "test-in-debian $release: passed, $(wc -l <"$work/root.names") tests, in $(($(date +%s) - started)) s"
