@@ -7,9 +7,11 @@
 # Usage: web/build-site.sh OUTDIR
 #
 # Environment (all optional):
-#   DOZATOR_CORE_DIR         folder holding dozator_core.js, dozator_core.wasm
-#                            and dozator_core_embedded.js (default: build-web/core,
-#                            built with web/core/build.sh when missing)
+#   DOZATOR_CORE_BUILD       the core's emscripten build folder (default:
+#                            build-web/core), configured and built here
+#   DOZATOR_CORE_DIR         a folder that already holds dozator_core.js,
+#                            dozator_core.wasm and dozator_core_embedded.js;
+#                            then the core is not built
 #   DOZATOR_EXPORT_PICTURES  the export_pictures tool of a native build (default:
 #                            built in build-page/)
 #   DOZATOR_FONT             the font to cut down (default: Debian's
@@ -34,9 +36,14 @@ need() {
 }
 
 # The core.
-core=${DOZATOR_CORE_DIR:-$repo/build-web/core}
-if [ ! -f "$core/dozator_core.js" ] && [ -z "${DOZATOR_CORE_DIR:-}" ] && [ -x "$repo/web/core/build.sh" ]; then
-    "$repo/web/core/build.sh" "$core"
+if [ -n "${DOZATOR_CORE_DIR:-}" ]; then
+    core=$DOZATOR_CORE_DIR
+else
+    core=${DOZATOR_CORE_BUILD:-$repo/build-web/core}
+    need emcmake emscripten
+    need cmake cmake
+    emcmake cmake -S "$repo/web/core" -B "$core" >/dev/null
+    cmake --build "$core" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
 fi
 for f in dozator_core.js dozator_core.wasm dozator_core_embedded.js; do
     [ -f "$core/$f" ] || fail "$core/$f is missing: build the core first (web/core)"

@@ -1,0 +1,277 @@
+// Shared set-up of the browser tests: the site served on a free localhost
+// port by the project's own server, headless Chromium driven by
+// puppeteer-core, a clock the test moves by hand, and checks on the pixels.
+//
+// Environment: DOZATOR_SITE (the built site, required), DOZATOR_NODE_PREFIX
+// (the folder whose node_modules holds puppeteer-core and axe-core; default
+// web/), CHROMIUM (default /usr/bin/chromium).
+
+import { existsSync, mkdtempSync, rmSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, "../..");
+
+export const siteDir = (() => {
+  const dir = process.env.DOZATOR_SITE;
+  if (!dir) throw new Error("DOZATOR_SITE is not set: the built site (web/build-site.sh OUTDIR)");
+  if (!existsSync(path.join(dir, "index.html")))
+    throw new Error(`${dir}/index.html is missing: build the site with web/build-site.sh`);
+  return path.resolve(dir);
+})();
+
+const nodePrefix = path.resolve(process.env.DOZATOR_NODE_PREFIX || path.join(repo, "web"));
+const requireModule = createRequire(path.join(nodePrefix, "package.json"));
+
+export function loadPackage(name) {
+  try {
+    return requireModule(name);
+  } catch (error) {
+    throw new Error(`the npm package ${name} is missing under ${nodePrefix}/node_modules ` +
+                    `(run npm ci there): ${error.message}`);
+  }
+}
+
+export function packageFile(name, file) {
+  const main = (() => {
+    try {
+      return requireModule.resolve(`${name}/package.json`);
+    } catch {
+      throw new Error(`the npm package ${name} is missing under ${nodePrefix}/node_modules`);
+    }
+  })();
+  return readFileSync(path.join(path.dirname(main), file), "utf8");
+}
+
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+export async function launchBrowser({ extraArgs = [] } = {}) {
+  if (!existsSync(chromium))
+    throw new Error(`chromium is missing: ${chromium} (Debian package chromium)`);
+  const puppeteer = loadPackage("puppeteer-core");
+  const profile = mkdtempSync(path.join(os.tmpdir(), "dozator-chromium-"));
+  const args = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-default-browser-check", `--user-data-dir=${profile}`,
+    ...extraArgs,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args,
+    ignoreDefaultArgs: ["--hide-scrollbars"],
+    userDataDir: profile,
+    protocolTimeout: 60000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+export async function serveSite() {
+  const { createServer } = await import(pathToFileURL(path.join(repo, "web/serve.mjs")).href);
+  const server = createServer(siteDir);
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+// Installed before any of the page's scripts: Date, performance.now and
+// the timeouts follow a clock that moves only when the test says so.
+function fakeClockSource(startEpochMs) {
+  const RealDate = Date;
+  let wall = startEpochMs;
+  let monotonic = 0;
+  let nextId = 1;
+  const timers = new Map();
+  class FakeDate extends RealDate {
+    constructor(...args) {
+      if (args.length === 0) super(wall);
+      else super(...args);
+    }
+    static now() { return wall; }
+  }
+  window.Date = FakeDate;
+  performance.now = () => monotonic;
+  window.setTimeout = (callback, delay = 0, ...args) => {
+    const id = nextId++;
+    timers.set(id, { at: monotonic + Math.max(0, Number(delay) || 0), callback, args });
+    return id;
+  };
+  window.clearTimeout = (id) => { timers.delete(id); };
+  window.__testClock = {
+    advance(ms) {
+      const end = monotonic + ms;
+      for (;;) {
+        let due = null;
+        for (const [id, timer] of timers) {
+          if (timer.at <= end && (!due || timer.at < due.timer.at)) due = { id, timer };
+        }
+        if (!due) break;
+        timers.delete(due.id);
+        wall += due.timer.at - monotonic;
+        monotonic = due.timer.at;
+        due.timer.callback(...due.timer.args);
+      }
+      wall += end - monotonic;
+      monotonic = end;
+    },
+    pending() { return timers.size; },
+  };
+}
+
+// Counts the commands the page gives the core, by wrapping the module the
+// page's own code receives.
+function commandCounterSource() {
+  window.__commands = [];
+  let factory;
+  Object.defineProperty(window, "createDozatorCore", {
+    configurable: true,
+    set(value) { factory = value; },
+    get() {
+      if (!factory) return undefined;
+      return (...args) => factory(...args).then((module) => {
+        const cwrap = module.cwrap;
+        module.cwrap = (name, ...rest) => {
+          const fn = cwrap.call(module, name, ...rest);
+          if (name !== "dz_command") return fn;
+          return (n) => { window.__commands.push(n); return fn(n); };
+        };
+        return module;
+      });
+    },
+  });
+}
+
+function languageSource(language) {
+  Object.defineProperty(Navigator.prototype, "language", { get: () => language });
+  Object.defineProperty(Navigator.prototype, "languages", { get: () => [language] });
+}
+
+// Opens the page. Every request must stay inside the page's own origin
+// (or, from disk, inside the site folder); any other is refused and
+// recorded in page.outsideRequests.
+export async function openPage(browser, url, {
+  width = 604, height = 487, deviceScaleFactor = 1, hasTouch = false,
+  clock = null, language = null, timezone = null, countCommands = true,
+} = {}) {
+  const page = await browser.newPage();
+  page.outsideRequests = [];
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") page.errors.push(message.text());
+  });
+  const origin = new URL(url).protocol === "file:" ? pathToFileURL(siteDir).href + "/"
+                                                    : new URL(url).origin + "/";
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    if (request.isInterceptResolutionHandled()) return;
+    const target = request.url();
+    if (target.startsWith(origin) || target.startsWith("data:")) return request.continue();
+    page.outsideRequests.push(target);
+    return request.abort("blockedbyclient");
+  });
+  await page.setViewport({ width, height, deviceScaleFactor, hasTouch });
+  if (timezone) await page.emulateTimezone(timezone);
+  if (language) {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setLocaleOverride", { locale: language });
+    await page.setExtraHTTPHeaders({ "Accept-Language": language });
+    await page.evaluateOnNewDocument(languageSource, language);
+  }
+  if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
+  if (countCommands) await page.evaluateOnNewDocument(commandCounterSource);
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForSelector(".window.ready", { timeout: 20000 });
+  return page;
+}
+
+export async function advance(page, ms) {
+  await page.evaluate((ms) => window.__testClock.advance(ms), ms);
+}
+
+export async function commands(page) {
+  return page.evaluate(() => window.__commands.slice());
+}
+
+export async function records(page) {
+  return page.evaluate(() => {
+    const text = (selector) => document.querySelector(selector).textContent;
+    const panel = (id) => {
+      const b = document.getElementById(id);
+      return { raised: b.classList.contains("raised"), enabled: !b.disabled };
+    };
+    const shape = document.getElementById("CmpntShape");
+    return {
+      caption: text("#WeightPanel .caption"),
+      weightTop: parseInt(document.getElementById("WeightPanel").style.top, 10),
+      barTop: parseInt(shape.style.top, 10),
+      barHeight: parseInt(shape.style.height, 10),
+      clock: text("#StatusPanel1 .status-text"),
+      start: panel("StartingPanel"), stop: panel("StopPanel"), tara: panel("TaraPanel"),
+      open: panel("InBoltPanel"), close: panel("OutBoltPanel"),
+      topOpen: !document.getElementById("OpnBoltTopImage").hidden,
+      topClosed: !document.getElementById("ClsBoltTopImage").hidden,
+      bottomOpen: !document.getElementById("OpnBoltBotImage").hidden,
+      bottomClosed: !document.getElementById("ClsBoltBotImage").hidden,
+    };
+  });
+}
+
+// The centre of a control in client coordinates, for the mouse.
+export async function centreOf(page, id) {
+  const box = await (await page.$(`#${id}`)).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// A screenshot as RGBA pixels, decoded by the browser itself.
+export async function screenshotPixels(page, options = {}) {
+  const png = await page.screenshot({ encoding: "base64", ...options });
+  return decodePng(page, png);
+}
+
+export async function decodePng(page, base64) {
+  const result = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext("2d", { colorSpace: "srgb" });
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = "";
+    for (let i = 0; i < data.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
+  }, base64);
+  return { width: result.width, height: result.height, data: Buffer.from(result.data, "base64") };
+}
+
+export function pixel(image, x, y) {
+  const i = (y * image.width + x) * 4;
+  const d = image.data;
+  return "#" + [d[i], d[i + 1], d[i + 2]].map((v) => v.toString(16).padStart(2, "0")).join("");
+}
+
+// Runs a test body with a browser and the served site, closing both.
+export async function withBrowser(body, launchOptions) {
+  const server = await serveSite();
+  const browser = await launchBrowser(launchOptions);
+  try {
+    await body(browser, server.url);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
