@@ -1,55 +1,10 @@
 #include "sim/regional.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
+#include "sim/decimal.h"
 
 namespace sim {
 
 namespace {
-
-// Fixed-point text of a double with the given number of decimals, rounded
-// to nearest (ties cannot occur where it is used with one decimal, see
-// FixedOneDecimal). ASCII digits and a "." separator, whatever the C locale.
-std::string Fixed(double value, int decimals) {
-    char buffer[400];
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc{}) return "0";  // beyond any load the scale can show
-    return std::string(buffer, end);
-}
-
-// Increments the decimal digits of `digits` (ASCII, possibly with one ".")
-// by one unit in the last place.
-void IncrementLastDigit(std::string& digits) {
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        char& c = digits[i];
-        if (c == '.' || c == '-') continue;
-        if (c != '9') {
-            ++c;
-            return;
-        }
-        c = '0';
-    }
-    std::size_t first = (!digits.empty() && digits[0] == '-') ? 1 : 0;
-    digits.insert(first, 1, '1');
-}
-
-// The value with one decimal, rounded half away from zero. A double lies
-// exactly halfway between two tenths only when it is an odd number of
-// quarters (x.25 or x.75); every other value is rounded correctly to
-// nearest by the exact conversion.
-std::string FixedOneDecimal(double value) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
-    const double quarters = value * 4.0;
-    const bool tie = std::isfinite(quarters) && quarters == std::trunc(quarters) &&
-                     std::fmod(std::fabs(quarters), 2.0) == 1.0;
-    if (!tie) return Fixed(value, 1);
-    std::string text = Fixed(value, 2);  // exact: "x.25" or "x.75"
-    text.pop_back();                     // drop the 5 ...
-    IncrementLastDigit(text);            // ... and round away from zero
-    return text;
-}
 
 std::string TwoDigits(int value) {
     std::string text = std::to_string(value % 100);
@@ -86,7 +41,7 @@ std::string SingleCharacterOr(std::string candidate, std::string_view fallback) 
 }
 
 std::string FormatWeight(double kilograms, const RegionalSettings& settings) {
-    std::string number = FixedOneDecimal(kilograms);
+    std::string number = FormatFixed(kilograms, 1);
     if (const auto point = number.find('.'); point != std::string::npos) {
         number.replace(point, 1, settings.DecimalSeparator);
     }
@@ -120,16 +75,24 @@ std::string FormatShortDate(const LocalTime& time, const RegionalSettings& setti
                 out += run <= 2 ? TwoDigits(time.Year) : FourDigits(time.Year);
                 break;
             case 'm':
-                if (run == 1) out += std::to_string(time.Month);
-                else if (run == 2) out += TwoDigits(time.Month);
-                else if (run == 3) out += Pick(settings.ShortMonthNames, time.Month - 1);
-                else out += Pick(settings.LongMonthNames, time.Month - 1);
+                if (run == 1)
+                    out += std::to_string(time.Month);
+                else if (run == 2)
+                    out += TwoDigits(time.Month);
+                else if (run == 3)
+                    out += Pick(settings.ShortMonthNames, time.Month - 1);
+                else
+                    out += Pick(settings.LongMonthNames, time.Month - 1);
                 break;
             case 'd':
-                if (run == 1) out += std::to_string(time.Day);
-                else if (run == 2) out += TwoDigits(time.Day);
-                else if (run == 3) out += Pick(settings.ShortDayNames, time.DayOfWeek);
-                else out += Pick(settings.LongDayNames, time.DayOfWeek);
+                if (run == 1)
+                    out += std::to_string(time.Day);
+                else if (run == 2)
+                    out += TwoDigits(time.Day);
+                else if (run == 3)
+                    out += Pick(settings.ShortDayNames, time.DayOfWeek);
+                else
+                    out += Pick(settings.LongDayNames, time.DayOfWeek);
                 break;
             default:
                 out.append(run, c);
@@ -156,8 +119,8 @@ std::string FormatLongTime(const LocalTime& time, const RegionalSettings& settin
 }
 
 std::string ClockText(const LocalTime& time, const RegionalSettings& settings) {
-    return "  Сегодня : " + FormatShortDate(time, settings) + "  Время :" +
-           FormatLongTime(time, settings);
+    return "  Сегодня : " + FormatShortDate(time, settings) +
+           "  Время :" + FormatLongTime(time, settings);
 }
 
 }  // namespace sim

@@ -126,4 +126,42 @@ void OutBoltPanelClick(Weigher& w) {
     SetTara(w);
 }
 
+const PanelRecord& PanelOf(const DisplayRecords& d, Command command) {
+    switch (command) {
+        case Command::Start:
+            return d.StartingPanel;
+        case Command::Stop:
+            return d.StopPanel;
+        case Command::Tare:
+            return d.TaraPanel;
+        case Command::Open:
+            return d.InBoltPanel;
+        case Command::Close:
+            break;
+    }
+    return d.OutBoltPanel;
+}
+
+bool ClickPanel(Weigher& w, Command command, const RegionalSettings& settings) {
+    if (!PanelOf(w.Display, command).Enabled) return false;
+    switch (command) {
+        case Command::Start:
+            StartingPanelClick(w);
+            break;
+        case Command::Stop:
+            StopPanelClick(w);
+            break;
+        case Command::Tare:
+            TaraPanelClick(w, settings);
+            break;
+        case Command::Open:
+            InBoltPanelClick(w);
+            break;
+        case Command::Close:
+            OutBoltPanelClick(w);
+            break;
+    }
+    return true;
+}
+
 }  // namespace sim

@@ -26,7 +26,7 @@ struct DisplayRecords {
     std::string WeightPanelCaption = "0.0 кГ";
     int WeightPanelTop = 310;  // window client coordinates
     int CmpntShapeHeight = 3;
-    int CmpntShapeTop = 300;  // BunkPanel coordinates
+    int CmpntShapeTop = 300;                // BunkPanel coordinates
     std::string ClockText = "   00:00:00";  // status-bar panel 1
 
     PanelRecord StartingPanel{Bevel::Raised, true};
@@ -44,14 +44,14 @@ struct DisplayRecords {
 };
 
 // Constants of the console; none is configurable.
-inline constexpr double kStartWeight = 10.0;     // also the discharge residue
-inline constexpr double kLevelScale = 0.24;      // pixels per kilogram
-inline constexpr int kBarBottomLine = 302;       // bar top = 302 - height
-inline constexpr int kReadoutBaseTop = 310;      // readout top = 310 - height
-inline constexpr double kDoseStep = 50.0;        // kg added per tick
-inline constexpr double kDose = 1000.0;          // kg
-inline constexpr double kDischargeStep = 65.0;   // kg removed per tick
-inline constexpr double kTareLimit = 30.0;       // largest load that may be tared
+inline constexpr double kStartWeight = 10.0;    // also the discharge residue
+inline constexpr double kLevelScale = 0.24;     // pixels per kilogram
+inline constexpr int kBarBottomLine = 302;      // bar top = 302 - height
+inline constexpr int kReadoutBaseTop = 310;     // readout top = 310 - height
+inline constexpr double kDoseStep = 50.0;       // kg added per tick
+inline constexpr double kDose = 1000.0;         // kg
+inline constexpr double kDischargeStep = 65.0;  // kg removed per tick
+inline constexpr double kTareLimit = 30.0;      // largest load that may be tared
 
 // The console's state: the five fields and the records of the window.
 struct Weigher {
@@ -84,5 +84,16 @@ void StopPanelClick(Weigher& w);
 void TaraPanelClick(Weigher& w, const RegionalSettings& settings);
 void InBoltPanelClick(Weigher& w);
 void OutBoltPanelClick(Weigher& w);
+
+// The five command panels.
+enum class Command { Start, Stop, Tare, Open, Close };
+
+// The record of a command's panel.
+const PanelRecord& PanelOf(const DisplayRecords& d, Command command);
+
+// A click on a command panel: its handler runs only while the panel's
+// record is enabled, since a disabled panel receives no clicks. Returns
+// whether the handler ran.
+bool ClickPanel(Weigher& w, Command command, const RegionalSettings& settings);
 
 }  // namespace sim

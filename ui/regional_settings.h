@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <optional>
 
+#include "sim/locale_rules.h"
 #include "sim/regional.h"
 
 namespace ui {
@@ -14,8 +15,8 @@ namespace ui {
 // or only the C / POSIX locale.
 std::optional<QLocale> LocaleForCategory(const char* category);
 
-// Settings from the given locales; a missing locale, or a separator that is
-// not exactly one character, leaves the defaults.
+// Settings from the given locales by the shared rules of
+// sim::SettingsFromLocaleValues; a missing locale leaves its defaults.
 sim::RegionalSettings SettingsFromLocales(const std::optional<QLocale>& numeric,
                                           const std::optional<QLocale>& time);
 

@@ -596,6 +596,69 @@ TEST(Commands, StartAgainAfterStopFromFilled) {
     EXPECT_EQ(w.Display.StopPanel, kAvailable);
 }
 
+// A click reaches the handler only through an enabled panel: over states
+// where each panel is enabled and where it is not, ClickPanel either does
+// exactly what the handler does or nothing at all.
+TEST(ClickPanel, RunsTheHandlerOnlyWhileThePanelIsEnabled) {
+    const struct {
+        const char* name;
+        Weigher (*make)();
+    } states[] = {
+        {"created", [] { return Created(); }},
+        {"running",
+         [] {
+             Weigher w = Created();
+             StartingPanelClick(w);
+             return w;
+         }},
+        {"filled", [] { return Filled(); }},
+        {"filled and open",
+         [] {
+             Weigher w = Filled();
+             InBoltPanelClick(w);
+             return w;
+         }},
+        {"emptied",
+         [] {
+             Weigher w = FilledThenStopped();
+             InBoltPanelClick(w);
+             Tick(w, 16);
+             return w;
+         }},
+    };
+    const struct {
+        Command command;
+        PanelRecord DisplayRecords::*panel;
+        void (*handler)(Weigher&);
+    } commands[] = {
+        {Command::Start, &DisplayRecords::StartingPanel, StartingPanelClick},
+        {Command::Stop, &DisplayRecords::StopPanel, StopPanelClick},
+        {Command::Tare, &DisplayRecords::TaraPanel,
+         [](Weigher& w) { TaraPanelClick(w, kDefaults); }},
+        {Command::Open, &DisplayRecords::InBoltPanel, InBoltPanelClick},
+        {Command::Close, &DisplayRecords::OutBoltPanel, OutBoltPanelClick},
+    };
+    int ran = 0, refused = 0;
+    for (const auto& state : states) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(::testing::Message()
+                         << state.name << ", command " << static_cast<int>(c.command));
+            const Weigher before = state.make();
+            Weigher expected = before;
+            const bool enabled = (before.Display.*c.panel).Enabled;
+            EXPECT_EQ(&PanelOf(before.Display, c.command), &(before.Display.*c.panel));
+            if (enabled) c.handler(expected);
+            Weigher clicked = before;
+            EXPECT_EQ(ClickPanel(clicked, c.command, kDefaults), enabled);
+            ExpectSame(clicked, expected);
+            (enabled ? ran : refused) += 1;
+        }
+    }
+    // The states must have met both kinds of panel for every command.
+    EXPECT_GE(ran, 10);
+    EXPECT_GE(refused, 10);
+}
+
 // ---------------------------------------------------------------------------
 // Every state reachable from start-up through ticks and clicks on enabled
 // panels.

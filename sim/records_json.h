@@ -1,0 +1,29 @@
+// The weigher's display records and state as one line of JSON, the form in
+// which the web page reads them from the WebAssembly build and in which the
+// native and WebAssembly builds are compared.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sim/weigher.h"
+
+namespace sim {
+
+// A JSON string literal, quotes included: quote, backslash and control
+// characters escaped, UTF-8 kept as it is, every byte that is not part of a
+// valid UTF-8 sequence replaced by U+FFFD so that the result is always
+// valid JSON.
+std::string JsonString(std::string_view utf8);
+
+// {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,"CmpntShapeHeight":3,
+//  "CmpntShapeTop":299,"ClockText":"   00:00:00",
+//  "StartingPanel":{"raised":true,"enabled":true},"StopPanel":{...},
+//  "TaraPanel":{...},"InBoltPanel":{...},"OutBoltPanel":{...},
+//  "OpnBoltTopImageVisible":false,"ClsBoltTopImageVisible":true,
+//  "OpnBoltBotImageVisible":false,"ClsBoltBotImageVisible":true,
+//  "Dosing":false,"Discharging":false,"Weight":10}
+// on one line, keys in this order; Weight is the load's exact value.
+std::string RecordsJson(const Weigher& w);
+
+}  // namespace sim
