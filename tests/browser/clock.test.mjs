@@ -38,7 +38,7 @@ test("the real timer ticks once a second and makes up no missed tick", async () 
     const page = await openPage(browser, url, { language: "ru-RU", timezone: "Europe/Moscow" });
     await page.evaluate(() => {
       window.__texts = [];
-      new MutationObserver(() => window.__texts.push(performance.now()))
+      new MutationObserver((changes) => changes.forEach(() => window.__texts.push(performance.now())))
         .observe(document.querySelector("#StatusPanel1 .status-text"),
                  { childList: true, characterData: true, subtree: true });
     });
