@@ -1,18 +1,27 @@
 #!/bin/sh
-# Runs every benchmark against a build tree: start-up and memory against the
-# toolkit's bare window (and, for reading it, against the bare window with
-# the console's captions, pictures and icon) and idle CPU, on Xvfb at
-# depth 24, then the micro-benchmarks on Qt's offscreen platform.
+# Runs every benchmark against a build tree on Xvfb at depth 24, then the
+# micro-benchmarks on Qt's offscreen platform:
 #   bench/run.sh BUILD_DIR
+# The floor is floor_with: the toolkit's bare window that also draws the
+# console's captions in their fonts, its three start-up pictures and its
+# icon, so that what is measured beyond it is the console's own code.
+# Targets, on figures that repeat from run to run:
+#   instructions to the first frame (callgrind) <= 1.05 x the floor's;
+#   resident memory <= the floor's + 1 MiB (median of alternating pairs);
+#   idle CPU <= 0.1 % of one core.
+# Times against the floor and against the bare window are printed with no
+# target: they swing by about +-0.1 on a shared machine.
 # BENCH_PAIRS (default 11) and BENCH_IDLE_SECONDS (default 60) change the
 # run's length. Exits with 1 when a target is missed.
 set -u
 build=${1:?usage: bench/run.sh BUILD_DIR}
 pairs=${BENCH_PAIRS:-11}
 idle_seconds=${BENCH_IDLE_SECONDS:-60}
-for program in dozator bare_window floor_with startup_probe micro_bench; do
+for program in dozator bare_window floor_with first_frame floor_first_frame startup_probe \
+    micro_bench; do
     [ -x "$build/$program" ] || { echo "run.sh: $build/$program is missing" >&2; exit 2; }
 done
+command -v valgrind >/dev/null 2>&1 || { echo "run.sh: missing: valgrind (Debian valgrind)" >&2; exit 2; }
 
 tmp=$(mktemp -d)
 xvfb=""
@@ -39,15 +48,42 @@ XDG_RUNTIME_DIR=$tmp/runtime
 export XDG_RUNTIME_DIR
 
 status=0
-echo "== Start-up and memory: program against the bare window, $pairs pairs"
-"$build/startup_probe" startup "$pairs" "$build/dozator" "$build/bare_window" || status=1
+parts=captions,pictures,icon
+instruction_target=1.05
+memory_margin_kib=1024
+
+# Instructions of every thread from start to the first frame, as callgrind
+# counts them; one plain run first, so that the font caches are warm.
+instructions() {
+    "$@" >/dev/null 2>&1
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : *\([0-9][0-9]*\).*/\1/p' | tail -n1
+}
+echo "== Instructions to the first frame (callgrind)"
+program_ir=$(instructions "$build/first_frame")
+export FLOOR_WITH=$parts
+floor_ir=$(instructions "$build/floor_first_frame")
+FLOOR_WITH=""
+bare_ir=$(instructions "$build/floor_first_frame")
+unset FLOOR_WITH
+if [ -z "$program_ir" ] || [ -z "$floor_ir" ] || [ -z "$bare_ir" ]; then
+    echo "run.sh: callgrind gave no count" >&2
+    exit 2
+fi
+verdict=$(awk -v p="$program_ir" -v f="$floor_ir" -v t="$instruction_target" \
+    'BEGIN { r = p / f; printf "%.3f, target <= %.2f: %s", r, t, (r <= t ? "PASS" : "FAIL") }')
+echo "program $program_ir, floor with the console's parts $floor_ir, bare window $bare_ir"
+echo "instructions against the floor: ratio $verdict"
+case "$verdict" in *FAIL) status=1 ;; esac
 echo
-# What the console's code costs on its own: the same figures against the
-# bare window that also draws the console's captions in their fonts, its
-# three start-up pictures and its icon. No target; for reading the above.
-echo "== Start-up and memory: program against the bare window with the console's captions, pictures and icon, $pairs pairs"
-FLOOR_WITH=captions,pictures,icon "$build/startup_probe" compare "$pairs" "$build/dozator" \
-    "$build/floor_with" "floor with the console's parts" || status=1
+
+echo "== Start-up and memory: program against the floor with the console's parts, $pairs pairs"
+FLOOR_WITH=$parts "$build/startup_probe" compare "$pairs" "$build/dozator" \
+    "$build/floor_with" "floor with the console's parts" "$memory_margin_kib" || status=1
+echo
+echo "== Start-up and memory: program against the bare window (no target), $pairs pairs"
+"$build/startup_probe" compare "$pairs" "$build/dozator" "$build/bare_window" "bare window" ||
+    status=1
 echo
 echo "== Idle CPU over $idle_seconds s"
 "$build/startup_probe" idle "$idle_seconds" "$build/dozator" || status=1

@@ -22,10 +22,7 @@ bookworm | trixie) ;;
     ;;
 esac
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-host_build=$(cd "${2:-$source_dir/build}" 2>/dev/null && pwd) || {
-    echo "test-in-debian: no host build tree ${2:-build}: run make test first" >&2
-    exit 2
-}
+host_build=${2:-$source_dir/build}
 
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo DOZATOR_DEB_CACHE="${DOZATOR_DEB_CACHE:-$HOME/.cache/dozator/debs}" "$0" "$@"
@@ -66,6 +63,7 @@ mirror=http://deb.debian.org/debian
 echo "== test-in-debian $release: minimal root"
 mmdebstrap --quiet --variant=minbase \
     --include=git,make,sudo,ca-certificates,passwd \
+    --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
     --setup-hook="sync-in $cache /var/cache/apt/archives" \
     --customize-hook="sync-out /var/cache/apt/archives $cache" \
     --customize-hook='chroot "$1" useradd --create-home --shell /bin/sh tester' \
@@ -80,6 +78,8 @@ echo "== test-in-debian $release: fresh clone of $(git -C "$source_dir" rev-pars
 git clone --quiet --no-hardlinks "$source_dir" "$root/home/tester/dozator"
 chroot "$root" chown -R tester:tester /home/tester/dozator
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# sudo looks the host name up on every call.
+printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$root/etc/hosts"
 
 echo "== test-in-debian $release: make test as user tester"
 status=0
@@ -103,6 +103,10 @@ fi
 
 # The same tests must exist there as here: none may vanish for want of a tool.
 names() { sed -n 's/^ *Test *#[0-9]*: //p' | sort; }
+[ -f "$host_build/CTestTestfile.cmake" ] || {
+    echo "test-in-debian: no host build tree in $host_build to compare with: run make test first"
+    exit 1
+}
 (cd "$host_build" && ctest -N) | names >"$work/host.names"
 chroot "$root" sh -c 'cd /home/tester/dozator/build && ctest -N' | names >"$work/root.names"
 if ! diff -u "$work/host.names" "$work/root.names" >"$work/names.diff"; then

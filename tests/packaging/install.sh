@@ -20,8 +20,28 @@ for file in "$prefix/bin/dozator" "$desktop" "$metainfo" "$icon"; do
 done
 [ -x "$prefix/bin/dozator" ] || fail "bin/dozator is not executable"
 
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || fail "missing: ${tool%%:*} (Debian ${tool#*:})"
+done
+
+# No warning and no error from either validator; infos may remain.
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+
+# The project has no homepage, and AppStream 1.0 warns of that
+# (url-homepage-missing), so that tag is lowered to an info. AppStream 0.16
+# does not know the tag and rejects the whole run when asked to override
+# it, so the override goes only to a validator that recognises the tag.
+override=--override=url-homepage-missing=info
+if appstreamcli validate --no-net "$override" "$metainfo" 2>&1 | grep -q "not recognized"; then
+    override=""
+fi
+report=$(appstreamcli validate --no-net ${override:+"$override"} "$metainfo" 2>&1) ||
+    fail "appstreamcli validate: $report"
+if echo "$report" | grep -Eq '^[WE]:'; then
+    fail "appstreamcli validate: $report"
+fi
+echo "$report" | grep '^I:' | sed 's/^/appstream info: /'
 
 # The entry names what was installed.
 grep -qx 'Exec=dozator' "$desktop" || fail "Exec is not dozator"
