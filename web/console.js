@@ -61,6 +61,33 @@
     });
   }
 
+  // --- The panels' bevel rings ----------------------------------------------
+
+  // Layer by layer from the outside in: a rectangle in the bottom-right
+  // colour and over it one a pixel narrower and shorter in the top-left
+  // colour; the outer ring raised, the inner one as the panel's class says
+  // (its colours come from the stylesheet); the face last.
+  function buildBevel(panel) {
+    var width = panel.classList.contains("ring2") ? 2 : 1;
+    var bevel = document.createElement("span");
+    bevel.className = "bevel";
+    bevel.setAttribute("aria-hidden", "true");
+    var add = function (kind, inset, short) {
+      var layer = document.createElement("span");
+      layer.className = kind;
+      layer.style.cssText = "left:" + inset + "px;top:" + inset + "px;right:" + (inset + short) +
+                            "px;bottom:" + (inset + short) + "px";
+      bevel.appendChild(layer);
+    };
+    for (var layer = 0; layer < 2 * width; ++layer) {
+      var ring = layer < width ? "outer" : "inner";
+      add(ring + "-br", layer, 0);
+      add(ring + "-tl", layer, 1);
+    }
+    add("face", 2 * width, 0);
+    panel.insertBefore(bevel, panel.firstChild);
+  }
+
   // --- Showing the records ---------------------------------------------------
 
   // Centres a caption as the desktop does: (width - advance) / 2, whole
@@ -270,6 +297,7 @@
     document.querySelector(".window").classList.add("ready");
   }
 
+  document.querySelectorAll(".panel").forEach(buildBevel);
   commandButtons.forEach(function (button) {
     button.addEventListener("pointerdown", onPointerDown);
     button.addEventListener("mousedown", onMouseDown);

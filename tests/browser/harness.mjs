@@ -48,7 +48,11 @@ export function packageFile(name, file) {
 
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
-export async function launchBrowser({ extraArgs = [] } = {}) {
+// scale: a device pixel ratio for the whole browser, as a screen of that
+// density gives it (--force-device-scale-factor). Emulating the ratio per
+// page instead makes headless Chromium resample its output, which blurs
+// edges the page draws sharp.
+export async function launchBrowser({ extraArgs = [], scale = null } = {}) {
   if (!existsSync(chromium))
     throw new Error(`chromium is missing: ${chromium} (Debian package chromium)`);
   const puppeteer = loadPackage("puppeteer-core");
@@ -59,8 +63,10 @@ export async function launchBrowser({ extraArgs = [] } = {}) {
     "--no-default-browser-check", `--user-data-dir=${profile}`,
     ...extraArgs,
   ];
+  if (scale !== null) args.push(`--force-device-scale-factor=${scale}`);
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
+    defaultViewport: null,
     executablePath: chromium,
     headless: true,
     args,
@@ -180,7 +186,14 @@ export async function openPage(browser, url, {
     page.outsideRequests.push(target);
     return request.abort("blockedbyclient");
   });
-  await page.setViewport({ width, height, deviceScaleFactor, hasTouch });
+  if (deviceScaleFactor === null) {
+    // The browser's own ratio (see launchBrowser), only the size set.
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setDeviceMetricsOverride",
+                       { width, height, deviceScaleFactor: 0, mobile: false });
+  } else {
+    await page.setViewport({ width, height, deviceScaleFactor, hasTouch });
+  }
   if (timezone) await page.emulateTimezone(timezone);
   if (language) {
     const session = await page.createCDPSession();
@@ -192,6 +205,7 @@ export async function openPage(browser, url, {
   if (countCommands) await page.evaluateOnNewDocument(commandCounterSource);
   await page.goto(url, { waitUntil: "load" });
   await page.waitForSelector(".window.ready", { timeout: 20000 });
+  await page.bringToFront();  // a page without the focus paints no focus cue
   return page;
 }
 
@@ -265,7 +279,7 @@ export function pixel(image, x, y) {
 }
 
 // Runs a test body with a browser and the served site, closing both.
-export async function withBrowser(body, launchOptions) {
+export async function withBrowser(body, launchOptions = {}) {
   const server = await serveSite();
   const browser = await launchBrowser(launchOptions);
   try {

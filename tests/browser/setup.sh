@@ -1,0 +1,37 @@
+#!/bin/sh
+# Prepares the browser tests in DIR: the npm packages of web/package-lock.json
+# installed with `npm ci` into DIR/node, and the site built into DIR/site
+# (the core compiled in DIR/core, the pictures exported by EXPORT_PICTURES,
+# the export_pictures tool of this build).
+#
+# Usage: tests/browser/setup.sh DIR EXPORT_PICTURES
+set -eu
+dir=$1
+export_pictures=$2
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+
+missing=""
+for tool in node:nodejs npm:npm emcmake:emscripten cmake:cmake; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool%%:*} (Debian package ${tool#*:});"
+done
+chromium=${CHROMIUM:-/usr/bin/chromium}
+[ -x "$chromium" ] || missing="$missing $chromium (Debian package chromium);"
+if [ -n "$missing" ]; then
+    echo "FAIL: missing:$missing"
+    exit 1
+fi
+
+# npm ci empties node_modules and installs exactly the locked versions;
+# skipped when the lock file installed last time is the same.
+mkdir -p "$dir/node"
+if ! cmp -s "$repo/web/package-lock.json" "$dir/node/package-lock.json" ||
+   [ ! -d "$dir/node/node_modules" ]; then
+    cp "$repo/web/package.json" "$repo/web/package-lock.json" "$dir/node/"
+    (cd "$dir/node" && npm ci --no-audit --no-fund --ignore-scripts) || {
+        echo "FAIL: npm ci in $dir/node did not install puppeteer-core and axe-core"
+        exit 1
+    }
+fi
+
+DOZATOR_CORE_BUILD="$dir/core" DOZATOR_EXPORT_PICTURES="$export_pictures" \
+    "$repo/web/build-site.sh" "$dir/site"
