@@ -28,17 +28,21 @@ async function audit(page) {
   }, DESIGN_COLOUR_PAIRS);
 }
 
+// axe-core waits on timers of its own, so this page runs on the real clock.
 test("axe-core at rest and while dosing", async () => {
   await withBrowser(async (browser, url) => {
-    const page = await openPage(browser, url, { clock: START });
+    const page = await openPage(browser, url);
     let result = await audit(page);
     assert.deepEqual(result.violations, [], "at rest");
     assert.ok(result.contrastChecked > 0, "the contrast rule ran");
 
     const start = await centreOf(page, "StartingPanel");
     await page.mouse.click(start.x, start.y);
-    await advance(page, 3000);
+    await page.waitForFunction(() => document.querySelector("#WeightPanel .caption")
+                                        .textContent.trim() !== "10.0 кГ", { timeout: 5000 });
     result = await audit(page);
+    assert.equal(await page.evaluate(() => document.getElementById("StopPanel").disabled), false,
+                 "dosing: the stop panel is enabled and audited");
     assert.deepEqual(result.violations, [], "while dosing");
   });
 });
