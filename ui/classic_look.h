@@ -1,6 +1,7 @@
 // The classic desktop look the console is drawn in: fixed system colours,
 // so that the captions stay readable under any theme and a disabled control
-// looks exactly like an enabled one, and the 3-D bevel ring.
+// looks exactly like an enabled one, the 3-D bevel ring and the dotted focus
+// rectangle.
 #pragma once
 
 #include <QColor>
@@ -33,6 +34,27 @@ inline void PaintBevelRing(QPainter& painter, const QRect& bounds, int inset, in
         painter.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
         painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
         painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
+    }
+}
+
+// The dotted focus rectangle: a one-pixel frame along the edge of `frame`
+// with every other pixel set, in the checkerboard that starts at its
+// top-left corner, so that the dots run on unbroken round the corners. The
+// dots take the inverse of the colour under them, as the classic XOR
+// pattern gives on a plain face.
+inline void PaintFocusRect(QPainter& painter, const QRect& frame, const QColor& under) {
+    if (frame.width() <= 0 || frame.height() <= 0) return;
+    const QColor dot(under.rgb() ^ 0x00FFFFFFu);
+    auto dotAt = [&](int x, int y) {
+        if ((x - frame.left() + y - frame.top()) % 2 == 0) painter.fillRect(x, y, 1, 1, dot);
+    };
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        dotAt(x, frame.top());
+        if (frame.bottom() != frame.top()) dotAt(x, frame.bottom());
+    }
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        dotAt(frame.left(), y);
+        if (frame.right() != frame.left()) dotAt(frame.right(), y);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 #include "ui/artwork.h"
 #include "ui/classic_look.h"
@@ -91,11 +92,23 @@ ui::Panel::Bevel ToPanelBevel(sim::Bevel bevel) {
     return bevel == sim::Bevel::Raised ? ui::Panel::Bevel::Raised : ui::Panel::Bevel::Lowered;
 }
 
-void ShowPanelRecord(ui::Panel* panel, const sim::PanelRecord& record,
-                     const sim::PanelRecord& shown) {
-    if (record.InnerBevel != shown.InnerBevel)
-        panel->setInnerBevel(ToPanelBevel(record.InnerBevel));
-    if (record.Enabled != shown.Enabled) panel->setEnabled(record.Enabled);
+// The command panels' records, in the order of TFrmMain::Commands().
+std::array<const sim::PanelRecord*, 5> CommandRecords(const sim::DisplayRecords& d) {
+    return {&d.StartingPanel, &d.StopPanel, &d.TaraPanel, &d.InBoltPanel, &d.OutBoltPanel};
+}
+
+// The place of the first command after `from` (step +1) or before it
+// (step -1) in Tab order, round the end, that `available` accepts; -1 when
+// it accepts none. With no command focused (from -1), forwards starts at
+// the first command and backwards at the last.
+template <typename Available>
+int NextAvailable(int from, int step, int count, Available available) {
+    const int origin = from >= 0 ? from : (step > 0 ? -1 : count);
+    for (int i = 1; i <= count; ++i) {
+        const int at = ((origin + step * i) % count + count) % count;
+        if (available(at)) return at;
+    }
+    return -1;
 }
 
 void ShowPictureRecord(ui::Picture* picture, bool visible, bool shown) {
@@ -127,6 +140,10 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     BuildControls();
     FormCreate();
     ShowRecords();
+    // The window itself holds the focus until Tab moves it to a command:
+    // with no focus widget, the toolkit would give the first command the
+    // focus when the window is activated.
+    setFocus();
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -142,6 +159,7 @@ void TFrmMain::BuildControls() {
     teal.setColor(QPalette::Window, kTeal);
 
     scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setPalette(teal);
@@ -271,16 +289,66 @@ void TFrmMain::ShowRecords() {
     if (d.ClockText != shown_.ClockText) {
         StatusBar->setPanelText(1, QString::fromStdString(d.ClockText));
     }
-    ShowPanelRecord(StartingPanel, d.StartingPanel, shown_.StartingPanel);
-    ShowPanelRecord(StopPanel, d.StopPanel, shown_.StopPanel);
-    ShowPanelRecord(TaraPanel, d.TaraPanel, shown_.TaraPanel);
-    ShowPanelRecord(InBoltPanel, d.InBoltPanel, shown_.InBoltPanel);
-    ShowPanelRecord(OutBoltPanel, d.OutBoltPanel, shown_.OutBoltPanel);
+
+    const auto commands = Commands();
+    const auto records = CommandRecords(d);
+    const auto shown = CommandRecords(shown_);
+    for (int i = 0; i < kCommandCount; ++i) {
+        if (records[i]->InnerBevel != shown[i]->InnerBevel)
+            commands[i]->setInnerBevel(ToPanelBevel(records[i]->InnerBevel));
+        if (records[i]->Enabled && !shown[i]->Enabled) commands[i]->setEnabled(true);
+    }
+    // Disabling the focused command would make the toolkit move the focus
+    // at once, judged from half-applied records, and again if the command
+    // it chose is disabled next. The focus moves once instead, to the next
+    // command the final records make available, before any is disabled.
+    if (const int focused = FocusedCommand(); focused >= 0 && !records[focused]->Enabled) {
+        const int next =
+            NextAvailable(focused, +1, kCommandCount, [&](int i) { return records[i]->Enabled; });
+        if (next >= 0) {
+            FocusCommand(commands[next], Qt::OtherFocusReason);
+        } else {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (int i = 0; i < kCommandCount; ++i) {
+        if (!records[i]->Enabled && shown[i]->Enabled) commands[i]->setEnabled(false);
+    }
     ShowPictureRecord(OpnBoltTopImage, d.OpnBoltTopImageVisible, shown_.OpnBoltTopImageVisible);
     ShowPictureRecord(ClsBoltTopImage, d.ClsBoltTopImageVisible, shown_.ClsBoltTopImageVisible);
     ShowPictureRecord(OpnBoltBotImage, d.OpnBoltBotImageVisible, shown_.OpnBoltBotImageVisible);
     ShowPictureRecord(ClsBoltBotImage, d.ClsBoltBotImageVisible, shown_.ClsBoltBotImageVisible);
     shown_ = d;
+}
+
+std::array<ui::Panel*, TFrmMain::kCommandCount> TFrmMain::Commands() const {
+    return {StartingPanel, StopPanel, TaraPanel, InBoltPanel, OutBoltPanel};
+}
+
+int TFrmMain::FocusedCommand() const {
+    const auto commands = Commands();
+    const QWidget* focused = focusWidget();
+    for (int i = 0; i < kCommandCount; ++i) {
+        if (commands[i] == focused) return i;
+    }
+    return -1;
+}
+
+void TFrmMain::FocusCommand(ui::Panel* command, Qt::FocusReason reason) {
+    command->setFocus(reason);
+    // In a window smaller than the console the focus stays in sight.
+    scrollArea_->ensureWidgetVisible(command);
+}
+
+bool TFrmMain::focusNextPrevChild(bool next) {
+    // Only the commands that can be given take the focus, in their own
+    // order, round the end; nothing else in the window does. The toolkit
+    // marks the window as focused from the keyboard, which shows the cue.
+    const auto commands = Commands();
+    const int to = NextAvailable(FocusedCommand(), next ? +1 : -1, kCommandCount,
+                                 [&](int i) { return commands[i]->isEnabled(); });
+    if (to >= 0) FocusCommand(commands[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TFrmMain::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 #include "sim/weigher.h"
@@ -43,6 +44,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab: the next or previous command that can be given.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildControls();
@@ -56,6 +59,14 @@ private:
     // Applies the weigher's display records to the controls, touching only
     // those whose record changed since the last call.
     void ShowRecords();
+
+    // The command panels in the order Tab visits them.
+    static constexpr int kCommandCount = 5;
+    std::array<ui::Panel*, kCommandCount> Commands() const;
+    // The place in that order of the command that has (or, while the window
+    // is inactive, will get back) the focus; -1 for none.
+    int FocusedCommand() const;
+    void FocusCommand(ui::Panel* command, Qt::FocusReason reason);
 
     Clock clock_ = SystemClock;
     sim::Weigher weigher_;

@@ -4,8 +4,12 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 #include "ui/classic_look.h"
 
@@ -15,10 +19,27 @@ namespace {
 
 using classic::kButtonFace;
 
+// A caption spaced out letter by letter ("П У С К") without its spacing
+// ("ПУСК"), so that a screen reader says the word instead of spelling it;
+// any other caption as it is.
+QString WithoutLetterSpacing(const QString& caption) {
+    const QString text = caption.trimmed();
+    if (text.size() < 3) return caption;
+    QString word;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool blank = text.at(i).isSpace();
+        if (blank != (i % 2 == 1)) return caption;
+        if (!blank) word += text.at(i);
+    }
+    return word;
+}
+
 // Presents a panel to assistive technology as what it acts as. A command
-// is a push button: the caption is its name, the hint its description, and
-// pressing it does what a mouse click does. A label or readout is static
-// text named by its caption; a container is a grouping without a name.
+// is a push button: its caption's word is its name, the hint its
+// description, and pressing it does what a click does. A label or readout
+// is static text named by its caption; a container is a grouping without a
+// name. Focusable and focused come from the widget: only commands take the
+// focus.
 class PanelAccessible : public QAccessibleWidget {
 public:
     explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, panel->accessibleRole()) {}
@@ -28,7 +49,14 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
-                return role() == QAccessible::Grouping ? QString() : panel()->caption();
+                switch (role()) {
+                    case QAccessible::Grouping:
+                        return QString();
+                    case QAccessible::Button:
+                        return WithoutLetterSpacing(panel()->caption());
+                    default:
+                        return panel()->caption();
+                }
             case QAccessible::Description:
                 return panel()->hint();
             default:
@@ -43,16 +71,17 @@ public:
 
     void doAction(const QString& actionName) override {
         if (actionName == pressAction() && role() == QAccessible::Button) {
-            // Input never reaches a disabled panel; neither does this.
-            if (panel()->isEnabled()) emit panel()->clicked();
+            panel()->click();
             return;
         }
         QAccessibleWidget::doAction(actionName);
     }
 
     QStringList keyBindingsForAction(const QString& actionName) const override {
-        // Commands are given with the mouse only.
-        if (actionName == pressAction()) return {};
+        if (actionName == pressAction() && role() == QAccessible::Button) {
+            return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
+                    QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText)};
+        }
         return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 
@@ -71,7 +100,7 @@ QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* 
 Panel::Panel(QWidget* parent)
     : QWidget(parent), color_(QColor(kButtonFace)), captionColor_(Qt::black) {
     installAccessibility();
-    setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(accessibleRole_);
     // The rings and the background cover every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -82,6 +111,30 @@ void Panel::installAccessibility() {
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+bool Panel::isClickKey(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (event.key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Panel::setAccessibleRole(QAccessible::Role role) {
+    accessibleRole_ = role;
+    // A command takes the focus from Tab, never from a click or a tap.
+    setFocusPolicy(isCommand() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Panel::click() {
+    // Input never reaches a disabled panel; neither does a click by any
+    // other way.
+    if (isEnabled()) emit clicked();
 }
 
 void Panel::setCaption(const QString& caption) {
@@ -138,6 +191,10 @@ void Panel::paintEvent(QPaintEvent*) {
     const int rings = 2 * bevelWidth_;
     const QRect inside = bounds.adjusted(rings, rings, -rings, -rings);
     if (inside.isValid()) painter.fillRect(inside, color_);
+    // The focus is shown only once the keyboard has moved it in this window
+    // (Qt marks the window then), so a mouse or touch user never sees it.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        classic::PaintFocusRect(painter, inside, color_);
 
     if (caption_.isEmpty()) return;
     // Centre the whole string, blanks included, on whole pixels so that the
@@ -152,7 +209,7 @@ void Panel::paintEvent(QPaintEvent*) {
 }
 
 void Panel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftPressed_ = true;
+    if (event->button() == Qt::LeftButton) leftPress(*event);
     event->accept();
 }
 
@@ -160,14 +217,59 @@ void Panel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton || !leftPressed_) return;
     leftPressed_ = false;
-    if (rect().contains(event->position().toPoint())) emit clicked();
+    if (rect().contains(event->position().toPoint())) click();
 }
 
 void Panel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click is not a new press: the release
-    // that follows it must not click again.
-    leftPressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        leftPress(*event);
+    } else {
+        leftPressed_ = false;
+    }
     event->accept();
+}
+
+void Panel::leftPress(const QMouseEvent& event) {
+    // The second press of a double click is not a new press: the release
+    // that follows it must not click again. The toolkit tells a mouse's
+    // double click apart, but not a touch screen's double tap: for touch
+    // point 0 (seen with Qt 6.4) it reports every second tap as a double
+    // click however late it comes, and a quick second tap as a plain press
+    // when the first was reported so. A tap is therefore judged by its
+    // time: within the double-click interval of this panel's last new tap,
+    // it is the second tap of a double tap.
+    bool second = event.type() == QEvent::MouseButtonDblClick;
+    const QInputDevice* device = event.device();
+    if (device && device->type() == QInputDevice::DeviceType::TouchScreen) {
+        const auto interval =
+            static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        second = lastNewTap_.has_value() && event.timestamp() - *lastNewTap_ < interval;
+        if (second) {
+            lastNewTap_.reset();
+        } else {
+            lastNewTap_ = event.timestamp();
+        }
+    }
+    leftPressed_ = !second;
+}
+
+void Panel::keyPressEvent(QKeyEvent* event) {
+    if (!isCommand() || !isClickKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats its press; one press gives one command. The
+    // repeats are taken too, so that they reach no other control.
+    event->accept();
+    if (!event->isAutoRepeat()) click();
+}
+
+void Panel::keyReleaseEvent(QKeyEvent* event) {
+    if (isCommand() && isClickKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 bool Panel::event(QEvent* event) {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "ui/frm_main.h"
@@ -331,32 +332,55 @@ TEST_F(WindowTest, DisabledPanelDoesNothing) {
     EXPECT_FALSE(window.weigher().Dosing);
 }
 
-// Assistive technology sees the commands as push buttons named by their
-// captions and described by their hints, and the readout and the clock as
-// text; pressing a command does what a click does.
+// Assistive technology sees the commands as push buttons named by the word
+// of their captions (without the letter spacing, so that a screen reader
+// says "ПУСК" instead of spelling it), described by their hints, bound to
+// Space and Enter, focusable and, after a Tab, focused; the readout and the
+// clock as text. Pressing a command does what a click does.
 TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
     auto face = [&](const char* name) {
         return QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(name));
     };
     struct Command {
         const char* name;
-        const char* caption;
+        const char* spoken;
         const char* hint;
     };
-    for (const Command& c : {Command{"StartingPanel", "П У С К", "Запуск дозирования"},
-                             Command{"StopPanel", "С Т О П", "Общий СТОР"},
-                             Command{"TaraPanel", "ТАРА", "Оттарить весы"},
-                             Command{"InBoltPanel", "ОТКРЫТЬ", "Открыть ЗАДВИЖКУ весов"},
-                             Command{"OutBoltPanel", "ЗАКРЫТЬ", "Закрыть ЗАДВИЖКУ весов"}}) {
+    const Command commands[] = {Command{"StartingPanel", "ПУСК", "Запуск дозирования"},
+                                Command{"StopPanel", "СТОП", "Общий СТОР"},
+                                Command{"TaraPanel", "ТАРА", "Оттарить весы"},
+                                Command{"InBoltPanel", "ОТКРЫТЬ", "Открыть ЗАДВИЖКУ весов"},
+                                Command{"OutBoltPanel", "ЗАКРЫТЬ", "Закрыть ЗАДВИЖКУ весов"}};
+    for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
         QAccessibleInterface* command = face(c.name);
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->role(), QAccessible::Button);
-        EXPECT_EQ(command->text(QAccessible::Name), QString::fromUtf8(c.caption));
+        EXPECT_EQ(command->text(QAccessible::Name), QString::fromUtf8(c.spoken));
         EXPECT_EQ(command->text(QAccessible::Description), QString::fromUtf8(c.hint));
+        EXPECT_EQ(command->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+                  QStringList({"Space", "Enter"}));
+        EXPECT_TRUE(command->state().focusable);
+        EXPECT_FALSE(command->state().focused);
     }
     EXPECT_TRUE(face("StopPanel")->state().disabled);
     EXPECT_FALSE(face("StartingPanel")->state().disabled);
+    for (const char* name : {"HeadManagementPanel", "ManagementPanel", "WeightPanel", "StatusBar"})
+        EXPECT_FALSE(face(name)->state().focusable) << name;
+
+    // The first Tab focuses start, in one focus change (which the toolkit
+    // announces as one focus event).
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int focusChanges = 0;
+    const auto counting =
+        QObject::connect(qApp, &QApplication::focusChanged, [&] { ++focusChanges; });
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QObject::disconnect(counting);
+    EXPECT_EQ(focusChanges, 1);
+    for (const Command& c : commands)
+        EXPECT_EQ(face(c.name)->state().focused, c.name == std::string("StartingPanel")) << c.name;
 
     QAccessibleInterface* readout = face("WeightPanel");
     EXPECT_EQ(readout->role(), QAccessible::StaticText);
@@ -369,6 +393,7 @@ TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
     face("StartingPanel")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(window.weigher().Dosing);
     EXPECT_TRUE(face("StartingPanel")->state().disabled);
+    EXPECT_TRUE(face("StopPanel")->state().focused);  // the focus left the disabled start
     Ticks(1);
     EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("  60.0 кГ"));
 
