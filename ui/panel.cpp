@@ -258,14 +258,21 @@ void Panel::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // A held key repeats its press; one press gives one command. The
-    // repeats are taken too, so that they reach no other control.
+    // A held key repeats its press; one press gives one command. The X
+    // server sends each repeat as a release and a press stamped with the
+    // same time, which the toolkit does not always mark as a repeat (under
+    // load, most of them went unmarked). The repeats are taken too, so that
+    // they reach no other control.
     event->accept();
-    if (!event->isAutoRepeat()) click();
+    const bool repeat = event->isAutoRepeat() ||
+                        (lastClickKeyRelease_ && lastClickKeyRelease_->key == event->key() &&
+                         lastClickKeyRelease_->time == event->timestamp());
+    if (!repeat) click();
 }
 
 void Panel::keyReleaseEvent(QKeyEvent* event) {
     if (isCommand() && isClickKey(*event)) {
+        lastClickKeyRelease_ = KeyStamp{event->key(), event->timestamp()};
         event->accept();
         return;
     }

@@ -87,6 +87,11 @@ private:
     QColor color_;
     QColor captionColor_;
     bool leftPressed_ = false;
+    struct KeyStamp {
+        int key;
+        quint64 time;
+    };
+    std::optional<KeyStamp> lastClickKeyRelease_;
     std::optional<quint64> lastNewTap_;  // when this panel's last tap that was no double tap came
     QAccessible::Role accessibleRole_ = QAccessible::Button;
 };

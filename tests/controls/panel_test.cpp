@@ -430,6 +430,28 @@ TEST_F(ShownPanel, HeldKeyClicksOnce) {
     }
 }
 
+// The X server sends each repeat of a held key as a release and a press
+// stamped with the same time, and the toolkit does not always mark them as
+// repeats: such a pair is a repeat all the same. A new press, at another
+// time, clicks again.
+TEST_F(ShownPanel, UnmarkedRepeatsOfAHeldKeyClickOnce) {
+    auto send = [&](QEvent::Type type, quint64 time) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        event.setTimestamp(time);
+        QApplication::sendEvent(panel, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    for (quint64 time = 1660; time < 3000; time += 40) {
+        send(QEvent::KeyRelease, time);
+        send(QEvent::KeyPress, time);
+    }
+    send(QEvent::KeyRelease, 3010);
+    EXPECT_EQ(clicks, 1);
+    send(QEvent::KeyPress, 3200);
+    send(QEvent::KeyRelease, 3207);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ShownPanel, DisabledPanelTakesNoKey) {
     panel->setEnabled(false);
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
