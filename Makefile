@@ -5,7 +5,8 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run configure configure-run build run test test-asan test-debian bench format clean
+.PHONY: all deps deps-run configure configure-run build run test test-asan test-debian bench \
+	web serve-web format clean
 
 all: build
 
@@ -57,9 +58,20 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON -DDOZATOR_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	./bench/run.sh $(BENCH_BUILD)
+	$(MAKE) web
+	cd web && npm ci --ignore-scripts --no-audit --no-fund
+	node web/bench.mjs $(WEB_SITE)
+
+# The console in a browser: a static site in build-web/site/.
+WEB_SITE ?= build-web/site
+web: deps
+	./web/build-site.sh $(WEB_SITE)
+
+serve-web: web
+	node web/serve.mjs $(WEB_SITE) --port 8000
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-web build-page

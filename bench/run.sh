@@ -52,12 +52,16 @@ parts=captions,pictures,icon
 instruction_target=1.05
 memory_margin_kib=1024
 
-# Instructions of every thread from start to the first frame, as callgrind
-# counts them; one plain run first, so that the font caches are warm.
+# Instructions of every thread of the process from start to the first
+# frame, as callgrind counts them; one plain run first, so that the font
+# caches are warm. The D-Bus library forks a child that tries to start a
+# session bus; that child is the same in every program and is left out:
+# the count is the one of the process valgrind started (its first line).
 instructions() {
     "$@" >/dev/null 2>&1
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : *\([0-9][0-9]*\).*/\1/p' | tail -n1
+        awk 'match($0, /^==[0-9]+==/) && !pid { pid = substr($0, 1, RLENGTH) }
+             pid && index($0, pid " Collected : ") == 1 { print $NF }'
 }
 echo "== Instructions to the first frame (callgrind)"
 program_ir=$(instructions "$build/first_frame")

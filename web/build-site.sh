@@ -60,9 +60,19 @@ if [ -z "$export_pictures" ]; then
 fi
 [ -x "$export_pictures" ] || fail "$export_pictures is missing"
 
-font=${DOZATOR_FONT:-/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf}
-[ -f "$font" ] || fail "$font is missing (Debian package: fonts-liberation2)"
-licence=/usr/share/doc/fonts-liberation2/copyright
+# Liberation 2 lies in its own folder on Debian 12; from Debian 13 on,
+# fonts-liberation2 only pulls in fonts-liberation, which holds version 2.
+font=${DOZATOR_FONT:-}
+licence=""
+for package in fonts-liberation2 fonts-liberation; do
+    folder=/usr/share/fonts/truetype/${package#fonts-}
+    if [ -z "$font" ] && [ -f "$folder/LiberationSans-Bold.ttf" ]; then
+        font=$folder/LiberationSans-Bold.ttf
+        licence=/usr/share/doc/$package/copyright
+    fi
+done
+[ -f "$font" ] || fail "Liberation Sans Bold is missing (Debian package: fonts-liberation2)"
+[ -n "$licence" ] || licence=/usr/share/doc/fonts-liberation2/copyright
 [ -f "$licence" ] || fail "$licence is missing (Debian package: fonts-liberation2)"
 [ -x /usr/bin/python3 ] || fail "/usr/bin/python3 is missing (Debian package: python3)"
 /usr/bin/python3 -c "import fontTools, brotli" 2>/dev/null ||

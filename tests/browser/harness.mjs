@@ -64,7 +64,10 @@ export async function launchBrowser({ extraArgs = [], scale = null } = {}) {
     ...extraArgs,
   ];
   if (scale !== null) args.push(`--force-device-scale-factor=${scale}`);
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  // Chromium's sandbox cannot be made for root, nor inside a chroot (no user
+  // namespaces there), where the checks on minimal roots set the variable.
+  if ((process.getuid && process.getuid() === 0) || process.env.DOZATOR_BROWSER_NO_SANDBOX === "1")
+    args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     defaultViewport: null,
     executablePath: chromium,
