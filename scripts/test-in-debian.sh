@@ -7,6 +7,7 @@
 # Fails when that run fails, or when its set of test names differs from the
 # one in HOST_BUILD_DIR (default: build).
 #
+# The root is thrown away after the run, so dpkg skips its syncs there.
 # Every mount is made inside a private mount namespace, so nothing stays
 # mounted on this machine when the script is killed; roots are removed with
 # --one-file-system. Downloaded .deb files are kept between runs in
@@ -67,6 +68,7 @@ mmdebstrap --quiet --variant=minbase \
     --setup-hook="sync-in $cache /var/cache/apt/archives" \
     --customize-hook="sync-out /var/cache/apt/archives $cache" \
     --customize-hook='chroot "$1" useradd --create-home --shell /bin/sh tester' \
+    --customize-hook='echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/unsafe-io"' \
     --customize-hook='echo "tester ALL=(ALL) NOPASSWD: ALL" >"$1/etc/sudoers.d/tester"' \
     --customize-hook='chmod 0440 "$1/etc/sudoers.d/tester"' \
     "$release" "$root" \
