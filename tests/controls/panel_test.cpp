@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -474,7 +475,9 @@ class PanelTouch : public ShownPanel, public ::testing::WithParamInterface<Touch
 // Twice over, apart: the toolkit takes every second touch for part of a
 // double click, so each case meets both of its states.
 TEST_P(PanelTouch, TapIsOneClick) {
-    static QPointingDevice* const device = QTest::createTouchDevice();
+    // The test owns the touch screen it registers.
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    QPointingDevice* const device = touchScreen.get();
     panel->setEnabled(GetParam().enabled);
     for (int round = 1; round <= 2; ++round) {
         clicks = 0;

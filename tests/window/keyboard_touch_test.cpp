@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -405,7 +406,9 @@ TEST_F(ConsoleInput, ClickDoesNotMoveTheKeyboardFocus) {
 // nothing. No tap focuses or shows a cue: the window ends pixel for pixel
 // like one given the same commands through the accessible press action.
 TEST_F(ConsoleInput, TouchSession) {
-    QPointingDevice* device = QTest::createTouchDevice();
+    // The test owns the touch screen it registers.
+    const std::unique_ptr<QPointingDevice> touchScreen(QTest::createTouchDevice());
+    QPointingDevice* const device = touchScreen.get();
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
     auto tap = [&](const char* name) {
         ui::Panel* panel = Panel(name);
