@@ -1,5 +1,5 @@
 // axe-core finds no violation at rest and while dosing. The one exception
-// is the design's own colour pairs: red on white in the two readouts and
+// is the console's own colour pairs: red on white in the two readouts and
 // red on the button face in "С Т О П" fall below the contrast rule. They
 // are the console's alarm colours and stay; the contrast rule alone is left
 // out for exactly those three controls, every other rule runs on them.

@@ -1,5 +1,5 @@
-// The page is the window's client area: every control at the design's
-// client coordinates, in the design's tab order, the status bar along the
+// The page is the window's client area: every control at the console's
+// client coordinates, in the console's tab order, the status bar along the
 // bottom with its clock panel from x = 782, scroll bars below the
 // controls' extent, the pictures showing the program's own pixels.
 import assert from "node:assert/strict";
@@ -58,7 +58,7 @@ test("the page at 604 x 487", async () => {
     }, Object.keys(DESIGN));
     assert.deepEqual(rects, DESIGN);
 
-    // The markup holds the design's values before the core's creation
+    // The markup holds the console's initial values before the core's creation
     // handler moves the readout and the bar.
     const html = readFileSync(path.join(siteDir, "index.html"), "utf8");
     assert.match(html, /id="WeightPanel"[^>]*style="left:310px;top:310px;width:65px;height:17px"/);
