@@ -59,16 +59,22 @@ memory_margin_kib=1024
 # the count is the one of the process valgrind started (its first line).
 instructions() {
     "$@" >/dev/null 2>&1
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        awk 'match($0, /^==[0-9]+==/) && !pid { pid = substr($0, 1, RLENGTH) }
-             pid && index($0, pid " Collected : ") == 1 { print $NF }'
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" >/dev/null 2>"$tmp/callgrind.log" ||
+        return 1
+    awk 'match($0, /^==[0-9]+==/) && !pid { pid = substr($0, 1, RLENGTH) }
+         pid && index($0, pid " Collected : ") == 1 { print $NF }' "$tmp/callgrind.log"
 }
 echo "== Instructions to the first frame (callgrind)"
-program_ir=$(instructions "$build/first_frame")
+counted() {
+    echo "run.sh: $1 failed under callgrind:" >&2
+    cat "$tmp/callgrind.log" >&2
+    exit 2
+}
+program_ir=$(instructions "$build/first_frame") || counted first_frame
 export FLOOR_WITH=$parts
-floor_ir=$(instructions "$build/floor_first_frame")
+floor_ir=$(instructions "$build/floor_first_frame") || counted floor_first_frame
 FLOOR_WITH=""
-bare_ir=$(instructions "$build/floor_first_frame")
+bare_ir=$(instructions "$build/floor_first_frame") || counted "floor_first_frame (bare)"
 unset FLOOR_WITH
 if [ -z "$program_ir" ] || [ -z "$floor_ir" ] || [ -z "$bare_ir" ]; then
     echo "run.sh: callgrind gave no count" >&2
