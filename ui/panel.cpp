@@ -260,9 +260,9 @@ void Panel::keyPressEvent(QKeyEvent* event) {
     }
     // A held key repeats its press; one press gives one command. The X
     // server sends each repeat as a release and a press stamped with the
-    // same time, which the toolkit does not always mark as a repeat (under
-    // load, most of them went unmarked). The repeats are taken too, so that
-    // they reach no other control.
+    // same time, which the toolkit does not always mark as a repeat (on
+    // Xvfb, in three runs of four, most of them went unmarked). The repeats
+    // are taken too, so that they reach no other control.
     event->accept();
     const bool repeat = event->isAutoRepeat() ||
                         (lastClickKeyRelease_ && lastClickKeyRelease_->key == event->key() &&
