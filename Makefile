@@ -47,10 +47,23 @@ test-asan: deps
 	ctest --output-on-failure -j$(JOBS)
 
 # `make test` from a fresh clone in minimal Debian 12 and 13 roots, as an
-# ordinary user with sudo; the test names must match this machine's.
+# ordinary user with sudo; the test names must match this machine's. The
+# two run side by side (much of each is waiting on package installs); each
+# one's output is shown when both have ended.
+DEBIAN_RELEASES ?= bookworm trixie
 test-debian: build
-	./scripts/test-in-debian.sh bookworm $(BUILD)
-	./scripts/test-in-debian.sh trixie $(BUILD)
+	@status=0; pids=""; \
+	for release in $(DEBIAN_RELEASES); do \
+	    ./scripts/test-in-debian.sh $$release $(BUILD) >$(BUILD)/test-$$release.log 2>&1 & \
+	    pids="$$pids $$!"; \
+	done; \
+	for pid in $$pids; do wait $$pid || status=1; done; \
+	for release in $(DEBIAN_RELEASES); do \
+	    echo "==== $$release ($(BUILD)/test-$$release.log)"; \
+	    grep -A40 -E '\*\*\*(Failed|Timeout|Exception)' $(BUILD)/test-$$release.log; \
+	    tail -n 40 $(BUILD)/test-$$release.log; \
+	done; \
+	exit $$status
 
 # Instructions to the first frame, memory and idle CPU against the bare
 # window that draws the console's parts, and micro-benchmarks.

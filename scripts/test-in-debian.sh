@@ -80,6 +80,14 @@ echo "== test-in-debian $release: fresh clone of $(git -C "$source_dir" rev-pars
 git clone --quiet --no-hardlinks "$source_dir" "$root/home/tester/dozator"
 chroot "$root" chown -R tester:tester /home/tester/dozator
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The root reaches the registries through this machine's network, so it
+# trusts what this machine trusts: its local certificate authorities (for
+# every program, npm included) and npm's own settings.
+if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >/dev/null
+fi
+[ -f /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
 # sudo looks the host name up on every call.
 printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$root/etc/hosts"
 

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Prepares the browser tests in DIR: the npm packages of web/package-lock.json
 # installed with `npm ci` into DIR/node, and the site built into DIR/site
-# (the core compiled in DIR/core, the pictures exported by EXPORT_PICTURES,
-# the export_pictures tool of this build).
+# from the core in CORE_DIR (the very .wasm the Node test of the core
+# checks) and the pictures exported by EXPORT_PICTURES, the export_pictures
+# tool of this build.
 #
-# Usage: tests/browser/setup.sh DIR EXPORT_PICTURES
+# Usage: tests/browser/setup.sh DIR EXPORT_PICTURES CORE_DIR
 set -eu
 dir=$1
 export_pictures=$2
+core_dir=$3
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 missing=""
@@ -33,5 +35,5 @@ if ! cmp -s "$repo/web/package-lock.json" "$dir/node/package-lock.json" ||
     }
 fi
 
-DOZATOR_CORE_BUILD="$dir/core" DOZATOR_EXPORT_PICTURES="$export_pictures" \
+DOZATOR_CORE_DIR="$core_dir" DOZATOR_EXPORT_PICTURES="$export_pictures" \
     "$repo/web/build-site.sh" "$dir/site"
