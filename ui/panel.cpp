@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleHints>
 
 #include "ui/classic_look.h"
@@ -181,6 +182,15 @@ void Panel::setHint(const QString& hint) {
     }
 }
 
+bool Panel::CoveredByChildren(const QRect& area) const {
+    QRegion uncovered(area);
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child && !child->isHidden()) uncovered -= child->geometry();
+    }
+    return uncovered.isEmpty();
+}
+
 void Panel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect bounds = rect();
@@ -196,7 +206,9 @@ void Panel::paintEvent(QPaintEvent*) {
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
         classic::PaintFocusRect(painter, inside, color_);
 
-    if (caption_.isEmpty()) return;
+    // A group's caption lies under the controls that fill it and is never
+    // seen; shaping and drawing it would be start-up work for nothing.
+    if (caption_.isEmpty() || CoveredByChildren(inside)) return;
     // Centre the whole string, blanks included, on whole pixels so that the
     // glyphs stay sharp. The caption is drawn last and may run over the
     // rings when it is wider than the inside.

@@ -78,6 +78,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Whether the visible child controls together cover the whole area.
+    bool CoveredByChildren(const QRect& area) const;
     void leftPress(const QMouseEvent& event);
 
     QString caption_;

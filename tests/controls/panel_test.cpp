@@ -143,6 +143,37 @@ TEST(PanelPaint, CaptionIsCentredInCaptionColour) {
     EXPECT_NEAR(ink.top(), 24 - ink.bottom(), 4);
 }
 
+// A group's caption is skipped only when visible children cover all of its
+// inside; wherever they leave a gap, or are hidden, the caption shows.
+TEST(PanelPaint, CaptionShowsWhereChildrenLeaveTheInsideUncovered) {
+    struct Case {
+        const char* name;
+        QRect child;
+        bool childVisible;
+        QRect looked;  // where the caption must show
+    };
+    const Case cases[] = {
+        {"left half covered", {0, 0, 90, 25}, true, {92, 2, 86, 21}},
+        {"all but one column covered", {0, 0, 177, 25}, true, {177, 2, 1, 21}},
+        {"hidden child over everything", {0, 0, 180, 25}, false, {2, 2, 176, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panel panel;
+        panel.resize(180, 25);
+        panel.setFont(captionFont());
+        panel.setColor(kBackground);
+        panel.setCaptionColor(Qt::red);
+        // Wide enough to run over every column of the inside.
+        panel.setCaption(QStringLiteral("ММММММММММММММММММММ"));
+        QWidget child(&panel);
+        child.setGeometry(c.child);
+        child.setVisible(c.childVisible);
+        const QImage image = renderAlone(panel);
+        EXPECT_GT(countPixels(image, c.looked, Qt::red), 0);
+    }
+}
+
 // A readout padded with blanks is centred as a whole: its ink sits half the
 // blanks' width to the right of the unpadded text.
 TEST(PanelPaint, LeadingBlanksAreKeptAndCentredWithTheText) {
