@@ -154,7 +154,7 @@ TEST(PanelPaint, CaptionShowsWhereChildrenLeaveTheInsideUncovered) {
     };
     const Case cases[] = {
         {"left half covered", {0, 0, 90, 25}, true, {92, 2, 86, 21}},
-        {"all but one column covered", {0, 0, 177, 25}, true, {177, 2, 1, 21}},
+        {"all but a strip covered", {0, 0, 172, 25}, true, {172, 2, 6, 21}},
         {"hidden child over everything", {0, 0, 180, 25}, false, {2, 2, 176, 21}},
     };
     for (const Case& c : cases) {
@@ -169,8 +169,10 @@ TEST(PanelPaint, CaptionShowsWhereChildrenLeaveTheInsideUncovered) {
         QWidget child(&panel);
         child.setGeometry(c.child);
         child.setVisible(c.childVisible);
+        // Any ink counts: which columns get pure caption colour and which
+        // only its anti-aliased edges depends on the installed fonts.
         const QImage image = renderAlone(panel);
-        EXPECT_GT(countPixels(image, c.looked, Qt::red), 0);
+        EXPECT_FALSE(inkBounds(image, c.looked, kBackground).isEmpty());
     }
 }
 
