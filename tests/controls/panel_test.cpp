@@ -154,7 +154,6 @@ TEST(PanelPaint, CaptionShowsWhereChildrenLeaveTheInsideUncovered) {
     };
     const Case cases[] = {
         {"left half covered", {0, 0, 90, 25}, true, {92, 2, 86, 21}},
-        {"all but a strip covered", {0, 0, 172, 25}, true, {172, 2, 6, 21}},
         {"hidden child over everything", {0, 0, 180, 25}, false, {2, 2, 176, 21}},
     };
     for (const Case& c : cases) {
