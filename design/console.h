@@ -212,11 +212,10 @@ constexpr int IndexOf(const std::array<Control, N>& controls, std::string_view n
     return kNotFound;
 }
 
+// The control of that name; asking for one the design does not have stops
+// the build (or, with a name known only at run time, throws).
 constexpr const Control& Find(std::string_view name) {
-    const int at = IndexOf(kControls, name);
-    // Asking for a control the design does not have stops the build.
-    if (at == kNotFound) throw "no such control in the design";
-    return kControls[static_cast<std::size_t>(at)];
+    return kControls.at(static_cast<std::size_t>(IndexOf(kControls, name)));
 }
 
 template <std::size_t N>

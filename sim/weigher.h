@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "design/console.h"
 #include "sim/regional.h"
 
 namespace sim {
@@ -23,22 +24,27 @@ struct PanelRecord {
 // Everything of the window that the simulation writes, holding the window
 // design's values until FormCreate runs.
 struct DisplayRecords {
-    std::string WeightPanelCaption = "0.0 кГ";
-    int WeightPanelTop = 310;  // window client coordinates
-    int CmpntShapeHeight = 3;
-    int CmpntShapeTop = 300;                // BunkPanel coordinates
-    std::string ClockText = "   00:00:00";  // status-bar panel 1
+    std::string WeightPanelCaption{design::Find("WeightPanel").caption};
+    int WeightPanelTop = design::Find("WeightPanel").rect.top;  // window client coordinates
+    int CmpntShapeHeight = design::Find("CmpntShape").rect.height;
+    int CmpntShapeTop = design::Find("CmpntShape").rect.top;  // BunkPanel coordinates
+    std::string ClockText{design::kStatusBar.clockText};      // status-bar panel 1
 
-    PanelRecord StartingPanel{Bevel::Raised, true};
-    PanelRecord StopPanel{Bevel::Lowered, false};
-    PanelRecord TaraPanel{Bevel::Raised, true};
-    PanelRecord InBoltPanel{Bevel::Raised, true};
-    PanelRecord OutBoltPanel{Bevel::Lowered, false};
+    PanelRecord StartingPanel = Designed("StartingPanel");
+    PanelRecord StopPanel = Designed("StopPanel");
+    PanelRecord TaraPanel = Designed("TaraPanel");
+    PanelRecord InBoltPanel = Designed("InBoltPanel");
+    PanelRecord OutBoltPanel = Designed("OutBoltPanel");
 
-    bool OpnBoltTopImageVisible = false;
-    bool ClsBoltTopImageVisible = true;
-    bool OpnBoltBotImageVisible = false;
-    bool ClsBoltBotImageVisible = true;
+    bool OpnBoltTopImageVisible = design::Find("OpnBoltTopImage").visible;
+    bool ClsBoltTopImageVisible = design::Find("ClsBoltTopImage").visible;
+    bool OpnBoltBotImageVisible = design::Find("OpnBoltBotImage").visible;
+    bool ClsBoltBotImageVisible = design::Find("ClsBoltBotImage").visible;
+
+    static constexpr PanelRecord Designed(std::string_view name) {
+        const design::Control& c = design::Find(name);
+        return {c.inner == design::Bevel::Raised ? Bevel::Raised : Bevel::Lowered, c.enabled};
+    }
 
     bool operator==(const DisplayRecords&) const = default;
 };
