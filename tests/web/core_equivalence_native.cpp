@@ -21,8 +21,8 @@
 #include <iterator>
 #include <string>
 
-#include "sim/records_json.h"
 #include "web/core/dozator_core.h"
+#include "web/core/records_json.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ class Trace {
 public:
     void Call(const char* name, std::initializer_list<int> numbers = {}) {
         call_ = "[";
-        call_ += sim::JsonString(name);
+        call_ += web_core::JsonString(name);
         for (int n : numbers) call_ += "," + std::to_string(n);
         call_ += "]";
     }
@@ -128,7 +128,7 @@ public:
                       std::initializer_list<const char*> texts) {
         Call(name, numbers);
         call_.pop_back();
-        for (const char* t : texts) call_ += "," + sim::JsonString(t);
+        for (const char* t : texts) call_ += "," + web_core::JsonString(t);
         call_ += "]";
     }
     void Records() {

@@ -1,5 +1,6 @@
 // The weigher's rules and records for JavaScript: the web page runs this
-// file and sim/ compiled to WebAssembly, the same core as the desktop.
+// file, records_json.cpp and sim/ compiled to WebAssembly, the same core as
+// the desktop.
 //
 // Module: dozator_core.js with dozator_core.wasm beside it, or
 // dozator_core_embedded.js with the WebAssembly inside (for pages opened
@@ -35,7 +36,7 @@
 //       while the panel's record is disabled (a disabled panel gets no
 //       click), so the page may pass every click on.
 //   const char* dz_records()
-//       The records as one line of JSON (sim/records_json.h), valid until the
+//       The records as one line of JSON (records_json.h), valid until the
 //       next call of any dz_ function:
 //       {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,
 //        "CmpntShapeHeight":3,"CmpntShapeTop":299,"ClockText":"   00:00:00",
@@ -56,8 +57,8 @@
 #include <string>
 
 #include "sim/locale_rules.h"
-#include "sim/records_json.h"
 #include "sim/weigher.h"
+#include "web/core/records_json.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void dz_command(int command) {
 
 const char* dz_records() {
     Core& core = TheCore();
-    core.records = sim::RecordsJson(core.weigher);
+    core.records = web_core::RecordsJson(core.weigher);
     return core.records.c_str();
 }
 

@@ -1,10 +1,16 @@
-#include "sim/records_json.h"
+#include "web/core/records_json.h"
 
 #include <cstdint>
 
 #include "sim/decimal.h"
 
-namespace sim {
+namespace web_core {
+
+using sim::Bevel;
+using sim::DisplayRecords;
+using sim::ExactJsonNumber;
+using sim::PanelRecord;
+using sim::Weigher;
 
 namespace {
 
@@ -143,4 +149,4 @@ std::string RecordsJson(const Weigher& w) {
     return out;
 }
 
-}  // namespace sim
+}  // namespace web_core

@@ -1,6 +1,7 @@
 // The weigher's display records and state as one line of JSON, the form in
 // which the web page reads them from the WebAssembly build and in which the
-// native and WebAssembly builds are compared.
+// native and WebAssembly builds are compared. Part of the web core only: the
+// desktop program reads the records directly.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "sim/weigher.h"
 
-namespace sim {
+namespace web_core {
 
 // A JSON string literal, quotes included: quote, backslash and control
 // characters escaped, UTF-8 kept as it is, every byte that is not part of a
@@ -24,6 +25,6 @@ std::string JsonString(std::string_view utf8);
 //  "OpnBoltBotImageVisible":false,"ClsBoltBotImageVisible":true,
 //  "Dosing":false,"Discharging":false,"Weight":10}
 // on one line, keys in this order; Weight is the load's exact value.
-std::string RecordsJson(const Weigher& w);
+std::string RecordsJson(const sim::Weigher& w);
 
-}  // namespace sim
+}  // namespace web_core

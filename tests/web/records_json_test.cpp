@@ -1,6 +1,6 @@
 // The records as one line of JSON: the form the web page reads and the
 // equivalence test compares.
-#include "sim/records_json.h"
+#include "web/core/records_json.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 
 #include "sim/weigher.h"
 
-namespace sim {
+namespace web_core {
 namespace {
+
+using namespace sim;
 
 TEST(JsonString, EscapesWhatJsonRequiresAndKeepsUtf8) {
     const struct {
@@ -91,4 +93,4 @@ TEST(RecordsJson, EveryRecordChangeShows) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace web_core
