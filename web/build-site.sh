@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the console's static web site into OUTDIR (index.html at its root):
-# the page, the weigher's core compiled to WebAssembly, the hopper pictures
+# the page and its stylesheet generated from the window design, its one
+# script, the weigher's core compiled to WebAssembly, the hopper pictures
 # decoded by the program's own JPEG decoder and saved as PNG, and the caption
 # font cut down to the characters the console shows.
 #
@@ -13,6 +14,8 @@
 #                            dozator_core.wasm and dozator_core_embedded.js;
 #                            then the core is not built
 #   DOZATOR_EXPORT_PICTURES  the export_pictures tool of a native build (default:
+#                            built in build-page/)
+#   DOZATOR_GENERATE_PAGE    the generate_page tool of a native build (default:
 #                            built in build-page/)
 #   DOZATOR_FONT             the font to cut down (default: Debian's
 #                            fonts-liberation2 Liberation Sans Bold)
@@ -49,16 +52,20 @@ for f in dozator_core.js dozator_core.wasm dozator_core_embedded.js; do
     [ -f "$core/$f" ] || fail "$core/$f is missing: build the core first (web/core)"
 done
 
-# The picture exporter from a native build.
+# The picture exporter and the page generator from a native build.
 export_pictures=${DOZATOR_EXPORT_PICTURES:-}
-if [ -z "$export_pictures" ]; then
+generate_page=${DOZATOR_GENERATE_PAGE:-}
+if [ -z "$export_pictures" ] || [ -z "$generate_page" ]; then
     need cmake cmake
     native=$repo/build-page
     cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$native" --target export_pictures -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-    export_pictures=$native/ui/artwork/export_pictures
+    cmake --build "$native" --target export_pictures generate_page \
+        -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+    [ -n "$export_pictures" ] || export_pictures=$native/tools/artwork/export_pictures
+    [ -n "$generate_page" ] || generate_page=$native/tools/page/generate_page
 fi
 [ -x "$export_pictures" ] || fail "$export_pictures is missing"
+[ -x "$generate_page" ] || fail "$generate_page is missing"
 
 # Liberation 2 lies in its own folder on Debian 12; from Debian 13 on,
 # fonts-liberation2 only pulls in fonts-liberation, which holds version 2.
@@ -84,10 +91,22 @@ stage=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
 
-cp "$here/index.html" "$here/console.css" "$here/console.js" "$here/regional.js" "$stage/"
+"$generate_page" "$font" "$stage" || fail "the page could not be generated"
+# One script: the regional reader and the page's binding inside one
+# function, so that neither leaves a global behind.
+{
+    echo "(function () {"
+    echo "var module = { exports: {} };"
+    cat "$here/regional.js"
+    echo "var regional = module.exports;"
+    cat "$here/console.js"
+    echo "})();"
+} >"$stage/console.js"
 cp "$core/dozator_core.js" "$core/dozator_core.wasm" "$core/dozator_core_embedded.js" "$stage/core/"
 "$export_pictures" "$stage/pictures"
-/usr/bin/python3 "$here/tools/subset_font.py" "$font" "$stage/fonts/dozator-console-sans-bold.woff2"
+/usr/bin/python3 "$repo/tools/font/subset_font.py" "$font" \
+    "$stage/fonts/dozator-console-sans-bold.woff2" "$stage/page-text.txt"
+rm "$stage/page-text.txt"
 {
     echo "The font dozator-console-sans-bold.woff2 (family \"Dozator Console Sans\") is"
     echo "Liberation Sans Bold, cut down to the characters the console shows and"

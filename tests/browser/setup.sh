@@ -2,14 +2,16 @@
 # Prepares the browser tests in DIR: the npm packages of web/package-lock.json
 # installed with `npm ci` into DIR/node, and the site built into DIR/site
 # from the core in CORE_DIR (the very .wasm the Node test of the core
-# checks) and the pictures exported by EXPORT_PICTURES, the export_pictures
-# tool of this build.
+# checks), the pictures exported by EXPORT_PICTURES, the export_pictures
+# tool of this build, and the page written by GENERATE_PAGE, its page
+# generator.
 #
-# Usage: tests/browser/setup.sh DIR EXPORT_PICTURES CORE_DIR
+# Usage: tests/browser/setup.sh DIR EXPORT_PICTURES CORE_DIR GENERATE_PAGE
 set -eu
 dir=$1
 export_pictures=$2
 core_dir=$3
+generate_page=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 missing=""
@@ -36,4 +38,5 @@ if ! cmp -s "$repo/web/package-lock.json" "$dir/node/package-lock.json" ||
 fi
 
 DOZATOR_CORE_DIR="$core_dir" DOZATOR_EXPORT_PICTURES="$export_pictures" \
+    DOZATOR_GENERATE_PAGE="$generate_page" \
     "$repo/web/build-site.sh" "$dir/site"

@@ -7,7 +7,13 @@ fonts, so a modified copy must not carry it: every name record is rewritten
 to the console's own family name, and the copyright and licence records are
 kept.
 
-Usage: subset_font.py SOURCE.ttf OUTPUT.woff2
+The page's fixed texts (captions, title, strings) come from the window
+design through the page generator's page-text.txt; the subset holds them,
+printable ASCII (digits, separators, Latin day and month names and AM/PM)
+and the Russian alphabet (Russian names of months and days). A character of
+the page's texts that the font cannot show stops the build.
+
+Usage: subset_font.py SOURCE.ttf OUTPUT.woff2 PAGE_TEXT.txt
 """
 
 import sys
@@ -18,17 +24,8 @@ from fontTools.ttLib import TTFont
 FAMILY = "Dozator Console Sans"
 STYLE = "Bold"
 
-# Every caption, the readout, the clock's fixed words, printable ASCII
-# (digits, separators, Latin day and month names and AM/PM) and the Russian
-# alphabet (Russian names of months and days).
-CAPTIONS = (
-    "= Панель  управления  =", "П У С К", "С Т О П", "ТАРА",
-    "= Задвижка весов =", "ОТКРЫТЬ", "ЗАКРЫТЬ", "1000.0 кГ",
-    "  Сегодня : ", "  Время :",
-)
 ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 RUSSIAN = "".join(chr(c) for c in range(0x410, 0x450)) + "Ёё"
-TEXT = "".join(sorted(set("".join(CAPTIONS) + ASCII + RUSSIAN + "\u00a0")))
 
 # Name records that hold the original family name; all are rewritten.
 RENAMED = {
@@ -42,7 +39,16 @@ RENAMED = {
 }
 
 
-def main(source, output):
+def missing_characters(font, text):
+    """The characters of text (line ends aside) that the font has no glyph for."""
+    cmap = font.getBestCmap()
+    return sorted({c for c in text if c not in "\r\n" and ord(c) not in cmap})
+
+
+def main(source, output, page_text):
+    with open(page_text, encoding="utf-8") as f:
+        shown = f.read()
+    text = "".join(sorted(set(shown + ASCII + RUSSIAN + "\u00a0") - set("\r\n")))
     font = TTFont(source)
     options = subset.Options()
     options.flavor = "woff2" if output.endswith(".woff2") else "woff"
@@ -53,8 +59,12 @@ def main(source, output):
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=TEXT)
+    subsetter.populate(text=text)
     subsetter.subset(font)
+    missing = missing_characters(font, shown)
+    if missing:
+        sys.exit("subset_font.py: the page shows characters the font cannot: " +
+                 " ".join(f"U+{ord(c):04X} {c!r}" for c in missing))
 
     names = font["name"]
     for record in list(names.names):
@@ -73,6 +83,6 @@ def main(source, output):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: subset_font.py SOURCE.ttf OUTPUT.woff2")
-    main(sys.argv[1], sys.argv[2])
+    if len(sys.argv) != 4:
+        sys.exit("usage: subset_font.py SOURCE.ttf OUTPUT.woff2 PAGE_TEXT.txt")
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

@@ -1,0 +1,614 @@
+// Writes the console's web page from the window design: index.html and
+// console.css that draw the whole console with no script (bevel rings,
+// captions at their places, pictures, the level bar, the readouts), showing
+// the records the weigher's creation handler gives under the default
+// regional settings, and page-text.txt, every character the page's fixed
+// texts use, for cutting down the font.
+//
+// Captions are placed as the desktop places them: centred on whole pixels
+// by the advance of the caption font, measured here with the toolkit from
+// the very font file the page ships.
+//
+// Usage: generate_page FONT.ttf OUTDIR
+//   The pictures' sizes are read from the embedded JPEG streams that the
+//   exported pictures (pictures/KEY.png) come from.
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "design/console.h"
+#include "sim/weigher.h"
+#include "ui/artwork.h"
+#include "ui/artwork/jpeg_decoder.h"
+
+namespace {
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Px(int value) { return QString::number(value) + "px"; }
+
+QString Hex(design::Rgb c) {
+    return QString("#%1%2%3")
+        .arg(c.r, 2, 16, QChar('0'))
+        .arg(c.g, 2, 16, QChar('0'))
+        .arg(c.b, 2, 16, QChar('0'))
+        .toUpper();
+}
+
+QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+
+// The caption font at a pixel height, from the font file the page ships.
+class CaptionFonts {
+public:
+    explicit CaptionFonts(const QString& family) : family_(family) {}
+    QFontMetrics Metrics(design::Font font) const {
+        QFont f(family_);
+        f.setPixelSize(font.pixelSize);
+        f.setBold(true);
+        return QFontMetrics(f);
+    }
+    // Line box height: ascent + descent, the height the desktop centres.
+    int LineHeight(design::Font font) const { return Metrics(font).height(); }
+    // The left and top of a one-line caption centred in a box as the
+    // desktop centres it, on whole pixels.
+    int Left(design::Font font, const QString& caption, int boxWidth) const {
+        return (boxWidth - Metrics(font).horizontalAdvance(caption)) / 2;
+    }
+    int Top(design::Font font, int boxHeight) const { return (boxHeight - LineHeight(font)) / 2; }
+
+private:
+    QString family_;
+};
+
+bool IsContainer(const design::Control& c) { return c.role == design::Role::Grouping; }
+
+// The records the creation handler shows under the default settings.
+sim::DisplayRecords CreatedRecords() {
+    sim::Weigher weigher;
+    sim::FormCreate(weigher, sim::LocalTime{}, sim::RegionalSettings{});
+    return weigher.Display;
+}
+
+struct Page {
+    const CaptionFonts& fonts;
+    const sim::DisplayRecords& records;
+    std::map<std::string, ui::jpeg::Header, std::less<>> pictures;
+    QString html;
+    QString css;
+
+    void Line(const QString& text, int depth) { html += QString(2 * depth, ' ') + text + "\n"; }
+
+    // The rectangle a control has after the creation handler.
+    design::Rect Placed(const design::Control& c) const {
+        design::Rect r = c.rect;
+        if (c.name == "WeightPanel") r.top = records.WeightPanelTop;
+        if (c.name == "CmpntShape") {
+            r.top = records.CmpntShapeTop;
+            r.height = std::max(0, records.CmpntShapeHeight);
+        }
+        return r;
+    }
+
+    QString Caption(const design::Control& c) const {
+        if (c.name == "WeightPanel") return QString::fromStdString(records.WeightPanelCaption);
+        return Q(c.caption);
+    }
+
+    bool Raised(const design::Control& c) const {
+        const sim::PanelRecord* record = Command(c);
+        return record ? record->InnerBevel == sim::Bevel::Raised : c.inner == design::Bevel::Raised;
+    }
+    bool Enabled(const design::Control& c) const {
+        const sim::PanelRecord* record = Command(c);
+        return record ? record->Enabled : c.enabled;
+    }
+    const sim::PanelRecord* Command(const design::Control& c) const {
+        if (c.name == "StartingPanel") return &records.StartingPanel;
+        if (c.name == "StopPanel") return &records.StopPanel;
+        if (c.name == "TaraPanel") return &records.TaraPanel;
+        if (c.name == "InBoltPanel") return &records.InBoltPanel;
+        if (c.name == "OutBoltPanel") return &records.OutBoltPanel;
+        return nullptr;
+    }
+
+    static QString Style(const design::Rect& r) {
+        return QString("left:%1;top:%2;width:%3;height:%4")
+            .arg(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+    }
+
+    // The panel's two rings, layer by layer from the outside in: a box in
+    // the bottom-right colour and over it one a pixel narrower and shorter
+    // in the top-left colour, then the face. Plain boxes with solid
+    // backgrounds, whose edges the browser snaps to whole device pixels.
+    QString Bevel(int width) const {
+        QString bevel = "<span class=\"bevel\" aria-hidden=\"true\">";
+        for (int layer = 0; layer < 2 * width; ++layer) {
+            const QString ring = layer < width ? "outer" : "inner";
+            bevel += QString("<span class=\"%1-br l%2\"></span><span class=\"%1-tl l%2 s\"></span>")
+                         .arg(ring)
+                         .arg(layer);
+        }
+        bevel += QString("<span class=\"face l%1\"></span></span>").arg(2 * width);
+        return bevel;
+    }
+
+    void Control(const design::Control& c, int depth) {
+        const QString id = Q(c.name);
+        const design::Rect r = Placed(c);
+        const QString style = Style(r);
+        switch (c.kind) {
+            case design::Kind::Picture: {
+                const ui::jpeg::Header& header = pictures.find(c.picture)->second;
+                Line(
+                    QString(
+                        "<div id=\"%1\" class=\"picture\"%2 style=\"%3\"><img elementtiming=\"%4\" "
+                        "src=\"pictures/%4.png\" alt=\"\" width=\"%5\" height=\"%6\"></div>")
+                        .arg(id, c.visible ? "" : " hidden", style, Q(c.picture))
+                        .arg(header.width)
+                        .arg(header.height),
+                    depth);
+                return;
+            }
+            case design::Kind::Shape:
+                Line(QString("<div id=\"%1\" class=\"shape\" style=\"%2\"><span "
+                             "class=\"fill\"></span></div>")
+                         .arg(id, style),
+                     depth);
+                css += QString("#%1 > .fill { background: %2; }\n").arg(id, Hex(c.color));
+                return;
+            case design::Kind::Panel:
+            case design::Kind::Command:
+                break;
+        }
+        const QString caption = Caption(c);
+        QString captionSpan;
+        if (!IsContainer(c)) {
+            const bool spoken = c.role == design::Role::Label;
+            captionSpan = QString("<span class=\"caption\"%1 elementtiming=\"%2\">%3</span>")
+                              .arg(spoken ? "" : " aria-hidden=\"true\"", id, Escaped(caption));
+            if (c.role == design::Role::Readout)
+                captionSpan += "<span class=\"announced unseen\"></span>";
+        }
+        const QString raised = Raised(c) ? " raised" : "";
+        if (c.kind == design::Kind::Command) {
+            Line(
+                QString(
+                    "<button id=\"%1\" class=\"panel command%2\" type=\"button\" aria-label=\"%3\" "
+                    "aria-describedby=\"%1Hint\"%4 style=\"%5\">%6%7</button>")
+                    .arg(id, raised, Escaped(Q(c.accessibleName)), Enabled(c) ? "" : " disabled",
+                         style, Bevel(c.bevelWidth), captionSpan),
+                depth);
+        } else {
+            QString role;
+            if (IsContainer(c)) role = " role=\"group\"";
+            if (c.role == design::Role::Readout) role = " role=\"status\"";
+            const bool hasChildren =
+                std::any_of(design::kControls.begin(), design::kControls.end(),
+                            [&](const design::Control& child) { return child.parent == c.name; });
+            const QString open =
+                QString("<div id=\"%1\" class=\"panel%2\"%3 style=\"%4\">%5%6")
+                    .arg(id, raised, role, style, Bevel(c.bevelWidth), captionSpan);
+            if (hasChildren) {
+                Line(open, depth);
+                Children(c.name, depth + 1);
+                Line("</div>", depth);
+            } else {
+                Line(open + "</div>", depth);
+            }
+        }
+        // The panel's look: face, font and caption colour, the caption's place.
+        css += QString("#%1 { --face: %2; font-size: %3; color: %4; }\n")
+                   .arg(id, Hex(c.color), Px(c.font.pixelSize), Hex(c.fontColor));
+        if (!IsContainer(c)) {
+            // The readout's text changes with every step and the page's
+            // script centres it anew; it starts where its first text goes.
+            css += QString("#%1 > .caption { line-height: %2; top: %3; left: %4; }\n")
+                       .arg(id, Px(fonts.LineHeight(c.font)), Px(fonts.Top(c.font, r.height)),
+                            Px(fonts.Left(c.font, caption, r.width)));
+        }
+    }
+
+    void Children(std::string_view parent, int depth) {
+        for (const design::Control& c : design::kControls)
+            if (c.parent == parent) Control(c, depth);
+    }
+};
+
+// The parts of the stylesheet that hold no single control's facts.
+constexpr const char* kBaseCss =
+    R"css(/* The console's window drawn in the classic desktop look, every control at
+   its client coordinates in CSS pixels. Generated from the window design. */
+
+@font-face {
+  font-family: "Dozator Console Sans";
+  src: url("fonts/dozator-console-sans-bold.woff2") format("woff2");
+  font-weight: 700;
+  font-style: normal;
+  font-display: block;
+}
+
+html, body {
+  margin: 0;
+  height: 100%;
+  overflow: hidden;
+  background: @TEAL@;
+}
+
+body {
+  font: 700 @WINDOW_FONT@ "Dozator Console Sans", "Liberation Sans", Arial, sans-serif;
+  color: @NAVY@;
+  -webkit-user-select: none;
+  user-select: none;
+  -webkit-tap-highlight-color: transparent;
+}
+
+/* The client area above the status bar; scroll bars appear when it is
+   smaller than the controls' extent. */
+.client {
+  position: fixed;
+  left: 0;
+  top: 0;
+  right: 0;
+  bottom: @STATUS_HEIGHT@;
+  overflow: auto;
+}
+
+.canvas {
+  position: relative;
+  width: @EXTENT_WIDTH@;
+  height: @EXTENT_HEIGHT@;
+}
+
+/* A panel: an outer raised bevel ring and an inner raised or lowered ring,
+   each as wide as the bevel width, then the face. Every pixel-wide layer of
+   a ring is one box in the bottom-right colour with one a pixel smaller in
+   the top-left colour over it, so the bottom-right colour owns the
+   top-right and bottom-left corner pixels: square corners, not the mitred
+   ones of CSS borders. */
+.panel {
+  --face: @FACE@;
+  --inner-tl: @SHADOW@; /* lowered */
+  --inner-br: @HIGHLIGHT@;
+  position: absolute;
+  box-sizing: border-box;
+  overflow: hidden;
+  margin: 0;
+  padding: 0;
+  border: 0;
+  border-radius: 0;
+  background: transparent;
+  -webkit-appearance: none;
+  appearance: none;
+  font: inherit;
+  color: inherit;
+  touch-action: none;
+}
+
+.panel.raised {
+  --inner-tl: @HIGHLIGHT@;
+  --inner-br: @SHADOW@;
+}
+
+.bevel, .bevel > span {
+  position: absolute;
+  inset: 0;
+  pointer-events: none;
+}
+.bevel > .outer-tl { background: @HIGHLIGHT@; }
+.bevel > .outer-br { background: @SHADOW@; }
+.bevel > .inner-tl { background: var(--inner-tl); }
+.bevel > .inner-br { background: var(--inner-br); }
+.bevel > .face { background: var(--face); }
+@LAYERS@
+/* Captions: one line, blanks kept, in the panel's font and colour, each at
+   its place: the line box is the font's ascent + descent high, centred
+   like the desktop's text, and the left edge is where the desktop starts
+   the centred text. */
+.caption {
+  position: absolute;
+  left: 0;
+  white-space: pre;
+  pointer-events: none;
+}
+
+/* Keyboard focus only: the classic dotted rectangle just inside the inner
+   bevel, drawn over the rings and the caption. */
+.command:focus { outline: none; }
+.command:focus-visible::after {
+  content: "";
+  position: absolute;
+  inset: 4px;
+  border: 1px dotted #000000;
+  pointer-events: none;
+}
+
+/* Pictures: drawn 1:1 from the control's top-left corner and clipped to
+   it; scaled by whole device pixels, never smoothed. */
+.picture {
+  position: absolute;
+  overflow: hidden;
+}
+.picture img {
+  position: absolute;
+  left: 0;
+  top: 0;
+  display: block;
+  image-rendering: pixelated;
+  -webkit-user-drag: none;
+}
+
+/* The level bar: a one-pixel black outline inside the bar's own rows and
+   columns over the fill, so 1 and 2 rows are all outline and the fill
+   shows from 3. */
+.shape {
+  position: absolute;
+  overflow: hidden;
+  background: @BLACK@;
+}
+.shape > .fill {
+  position: absolute;
+  inset: 1px;
+}
+
+/* The status bar along the bottom of the viewport: sunken parts, the
+   last one running to the right end, and the size grip. Its text is laid
+   out strictly left to right, whatever marks a locale's date carries. */
+.status-bar {
+  position: fixed;
+  left: 0;
+  right: 0;
+  bottom: 0;
+  height: @STATUS_HEIGHT@;
+  overflow: hidden;
+  background: @FACE@;
+  color: @STATUS_TEXT@;
+  font-size: @STATUS_FONT@;
+}
+/* Each part one sunken ring (shadow over highlight, as above) around the
+   bar's face. */
+.status-panel {
+  position: absolute;
+  top: @PART_TOP@;
+  height: @PART_HEIGHT@;
+  background: @HIGHLIGHT@;
+}
+.status-panel::before {
+  content: "";
+  position: absolute;
+  left: 0;
+  top: 0;
+  right: 1px;
+  bottom: 1px;
+  background: @SHADOW@;
+}
+.status-text {
+  position: absolute;
+  inset: 1px;
+  background: @FACE@;
+  overflow: hidden;
+  padding-left: @TEXT_MARGIN@;
+  white-space: pre;
+  line-height: @STATUS_LINE@;
+  padding-top: @STATUS_TEXT_TOP@;
+  direction: ltr;
+  unicode-bidi: bidi-override;
+}
+.size-grip {
+  position: absolute;
+  right: 0;
+  bottom: 0;
+}
+
+/* Read by assistive technology, not seen. */
+.unseen {
+  position: absolute;
+  width: 1px;
+  height: 1px;
+  margin: -1px;
+  overflow: hidden;
+  clip-path: inset(50%);
+  white-space: nowrap;
+}
+
+.failure {
+  position: absolute;
+  left: 8px;
+  top: 8px;
+  margin: 0;
+  padding: 4px 8px;
+  background: #FFFFFF;
+  color: #000000;
+}
+
+/* Each control's own facts. */
+)css";
+
+QString Filled(QString text, const std::map<QString, QString>& values) {
+    for (const auto& [key, value] : values) text.replace("@" + key + "@", value);
+    return text;
+}
+
+// The size grip as pixel squares, shadow and highlight.
+QString SizeGripSvg() {
+    const int size = design::kStatusBar.gripSize;
+    QString shadow, highlight;
+    for (const design::GripLine& line : design::kSizeGrip) {
+        QString& path = line.highlight ? highlight : shadow;
+        for (int k = 0; k <= line.distance; ++k) {
+            const int x = size - 1 - line.distance + k, y = size - 1 - k;
+            if (x < 0 || y < 0) continue;
+            path += QString("M%1 %2h1v1h-1z").arg(x).arg(y);
+        }
+    }
+    return QString(
+               "<svg class=\"size-grip\" aria-hidden=\"true\" width=\"%1\" height=\"%1\" "
+               "viewBox=\"0 0 %1 %1\" "
+               "shape-rendering=\"crispEdges\"><path fill=\"%2\" d=\"%3\"/><path fill=\"%4\" "
+               "d=\"%5\"/></svg>")
+        .arg(size)
+        .arg(Hex(design::kShadow).toLower(), shadow, Hex(design::kHighlight).toLower(), highlight);
+}
+
+QString TabOrder() {
+    QStringList names;
+    for (std::string_view name : design::kTabOrder) names << Q(name);
+    return names.join(' ');
+}
+
+bool Write(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "generate_page: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: generate_page FONT.ttf OUTDIR\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit wants a private runtime folder and warns without one.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    const int fontId = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[1]));
+    if (fontId < 0) {
+        std::fprintf(stderr, "generate_page: cannot read the font %s\n", argv[1]);
+        return 1;
+    }
+    const CaptionFonts fonts(QFontDatabase::applicationFontFamilies(fontId).value(0));
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const sim::DisplayRecords records = CreatedRecords();
+
+    Page page{fonts, records, {}, {}, {}};
+    for (const design::Control& c : design::kControls) {
+        if (c.kind != design::Kind::Picture) continue;
+        page.pictures.emplace(std::string(c.picture),
+                              ui::jpeg::ReadHeader(ui::artwork::Picture(c.picture)));
+    }
+
+    // The status bar first: it is first in the window's tab order.
+    const design::StatusBar& bar = design::kStatusBar;
+    const design::Window& window = design::kWindow;
+    page.Line("<div id=\"StatusBar\" class=\"status-bar\">", 0);
+    int edge = 0;
+    for (std::size_t i = 0; i < bar.partWidths.size(); ++i) {
+        const int left = i == 0 ? 0 : edge + bar.partGap;
+        const bool last = i + 1 == bar.partWidths.size();
+        edge += bar.partWidths[i];
+        const QString text = i == 1 ? Q(bar.clockText) : QString();
+        page.Line(QString("<span class=\"status-panel\" id=\"StatusPanel%1\"><span "
+                          "class=\"status-text\">%2</span></span>")
+                      .arg(i)
+                      .arg(Escaped(text)),
+                  1);
+        page.css +=
+            QString("#StatusPanel%1 { left: %2; %3 }\n")
+                .arg(i)
+                .arg(Px(left), last ? QString("right: 0;") : "width: " + Px(edge - left) + ";");
+    }
+    page.Line(SizeGripSvg(), 1);
+    page.Line("</div>", 0);
+    page.Line("<div id=\"Client\" class=\"client\">", 0);
+    page.Line("<div id=\"Canvas\" class=\"canvas\">", 1);
+    page.Children("", 2);
+    page.Line("</div>", 1);
+    page.Line("<div hidden>", 1);
+    for (const design::Control& c : design::kControls) {
+        if (c.kind != design::Kind::Command) continue;
+        const std::string_view description =
+            c.accessibleDescription.empty() ? c.hint : c.accessibleDescription;
+        page.Line(QString("<span id=\"%1Hint\">%2</span>").arg(Q(c.name), Escaped(Q(description))),
+                  2);
+    }
+    page.Line("</div>", 1);
+    page.Line(QString("<p id=\"Failure\" class=\"failure\" data-text=\"%1\" hidden></p>")
+                  .arg(Escaped(Q(design::kPage.failure))),
+              1);
+    page.Line("</div>", 0);
+
+    // The bevels' layers: a layer's boxes lie `n` pixels inside the panel,
+    // the top-left one a pixel shorter at the right and the bottom.
+    int widest = 0;
+    for (const design::Control& c : design::kControls) widest = std::max(widest, c.bevelWidth);
+    QString layers;
+    for (int n = 0; n <= 2 * widest; ++n) {
+        layers += QString(".bevel > .l%1 { left: %2; top: %2; right: %2; bottom: %2; }\n")
+                      .arg(n)
+                      .arg(Px(n));
+        layers += QString(".bevel > .l%1.s { right: %2; bottom: %2; }\n").arg(n).arg(Px(n + 1));
+    }
+    const QFontMetrics statusMetrics = fonts.Metrics(bar.font);
+    const int partHeight = bar.height - bar.partTop;
+    const QString css =
+        Filled(kBaseCss, {{"TEAL", Hex(window.color)},
+                          {"NAVY", Hex(window.fontColor)},
+                          {"WINDOW_FONT", Px(window.font.pixelSize)},
+                          {"STATUS_HEIGHT", Px(bar.height)},
+                          {"EXTENT_WIDTH", Px(window.controlsWidth)},
+                          {"EXTENT_HEIGHT", Px(window.controlsHeight)},
+                          {"FACE", Hex(design::kButtonFace)},
+                          {"SHADOW", Hex(design::kShadow)},
+                          {"HIGHLIGHT", Hex(design::kHighlight)},
+                          {"BLACK", Hex(design::kBlack)},
+                          {"STATUS_TEXT", Hex(design::kStatusText)},
+                          {"STATUS_FONT", Px(bar.font.pixelSize)},
+                          {"PART_TOP", Px(bar.partTop)},
+                          {"PART_HEIGHT", Px(partHeight)},
+                          {"TEXT_MARGIN", Px(bar.textMargin)},
+                          {"STATUS_LINE", Px(statusMetrics.height())},
+                          {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
+                          {"LAYERS", layers}}) +
+        page.css;
+
+    const QString title = QString(window.titleIndent, ' ') + Q(window.title);
+    const QString html =
+        QString(R"html(<!DOCTYPE html>
+<html lang="ru">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>%1</title>
+<link rel="icon" type="image/png" href="pictures/dozator.png">
+<link rel="stylesheet" href="console.css">
+<script src="console.js" defer></script>
+</head>
+<body>
+<main class="window" data-tab-order="%4">
+<h1 class="unseen">%2</h1>
+%3</main>
+</body>
+</html>
+)html")
+            .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder());
+
+    // Every character of the page's fixed texts.
+    QString text = title + Q(design::kPage.heading) + Q(design::kPage.failure) + Q(bar.clockText);
+    for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
+    text += QString::fromStdString(records.WeightPanelCaption);
+
+    return Write(out + "/index.html", html) && Write(out + "/console.css", css) &&
+                   Write(out + "/page-text.txt", text)
+               ? 0
+               : 1;
+}
