@@ -58,7 +58,7 @@ test("buttons, names, descriptions and the readout's announcements", async () =>
     })(snapshot);
     assert.deepEqual(buttons, [
       ["ПУСК", "Запуск дозирования", true],
-      ["СТОП", "Общий СТОР", false],
+      ["СТОП", "Общий СТОП", false],
       ["ТАРА", "Оттарить весы", true],
       ["ОТКРЫТЬ", "Открыть ЗАДВИЖКУ весов", true],
       ["ЗАКРЫТЬ", "Закрыть ЗАДВИЖКУ весов", false],

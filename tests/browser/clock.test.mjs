@@ -62,3 +62,35 @@ test("the real timer ticks once a second and makes up no missed tick", async () 
       assert.ok(late[i] - late[i - 1] > 100, `ticks ${late[i] - late[i - 1]} ms apart`);
   });
 });
+
+// An Egyptian Arabic date carries right-to-left marks around its
+// separators; the status bar still lays its text out strictly left to
+// right: day, month and year in the pattern's order, then the time.
+test("the clock under ar-EG reads left to right", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url, { clock: MOMENT, language: "ar-EG",
+                                                timezone: "Africa/Cairo", width: 1000 });
+    await advance(page, 1000);
+    const order = await page.evaluate(() => {
+      const node = document.querySelector("#StatusPanel1 .status-text").firstChild;
+      const text = node.textContent;
+      const after = text.indexOf("Сегодня : ") + "Сегодня : ".length;
+      const left = (from, length) => {
+        const range = document.createRange();
+        range.setStart(node, from);
+        range.setEnd(node, from + length);
+        return range.getBoundingClientRect().left;
+      };
+      const day = text.indexOf("5", after);
+      const month = text.indexOf("3", day + 1);
+      const year = text.indexOf("2024", month + 1);
+      const time = text.indexOf("Время :");
+      return { text, lefts: [left(day, 1), left(month, 1), left(year, 4), left(time, 5)] };
+    });
+    assert.match(order.text, /Сегодня : 5\u200f?\/3\u200f?\/2024 {2}Время :/, order.text);
+    const sorted = [...order.lefts].sort((a, b) => a - b);
+    assert.deepEqual(order.lefts, sorted, `day, month, year, time left to right: ${order.lefts}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

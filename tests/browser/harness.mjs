@@ -167,12 +167,16 @@ function languageSource(language) {
 
 // Opens the page. Every request must stay inside the page's own origin
 // (or, from disk, inside the site folder); any other is refused and
-// recorded in page.outsideRequests.
+// recorded in page.outsideRequests. With scripts off, or with holdCore (a
+// promise that releases the core's script when it settles), the page is
+// returned without waiting for the core to be bound.
 export async function openPage(browser, url, {
   width = 604, height = 487, deviceScaleFactor = 1, hasTouch = false,
-  clock = null, language = null, timezone = null, countCommands = true,
+  clock = null, language = null, timezone = null, countCommands = true, scripts = true,
+  holdCore = null,
 } = {}) {
   const page = await browser.newPage();
+  if (!scripts) await page.setJavaScriptEnabled(false);
   page.outsideRequests = [];
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
@@ -185,6 +189,8 @@ export async function openPage(browser, url, {
   page.on("request", (request) => {
     if (request.isInterceptResolutionHandled()) return;
     const target = request.url();
+    if (holdCore && /\/core\/dozator_core(_embedded)?\.js$/.test(target))
+      return holdCore.then(() => request.continue());
     if (target.startsWith(origin) || target.startsWith("data:")) return request.continue();
     page.outsideRequests.push(target);
     return request.abort("blockedbyclient");
@@ -206,8 +212,9 @@ export async function openPage(browser, url, {
   }
   if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
   if (countCommands) await page.evaluateOnNewDocument(commandCounterSource);
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForSelector(".window.ready", { timeout: 20000 });
+  await page.goto(url, { waitUntil: holdCore ? "domcontentloaded" : "load" });
+  // Bound to the core (unless scripts are off or the core is held back).
+  if (scripts && !holdCore) await page.waitForSelector(".window.ready", { timeout: 20000 });
   await page.bringToFront();  // a page without the focus paints no focus cue
   return page;
 }

@@ -58,11 +58,14 @@ test("the page at 604 x 487", async () => {
     }, Object.keys(DESIGN));
     assert.deepEqual(rects, DESIGN);
 
-    // The markup holds the console's initial values before the core's creation
-    // handler moves the readout and the bar.
+    // The markup already holds what the creation handler shows under the
+    // default settings: the readout moved up beside the 3-row bar, and its
+    // text; binding changes only what the locale changes.
     const html = readFileSync(path.join(siteDir, "index.html"), "utf8");
-    assert.match(html, /id="WeightPanel"[^>]*style="left:310px;top:310px;width:65px;height:17px"/);
-    assert.match(html, /id="CmpntShape"[^>]*style="left:18px;top:300px;width:183px;height:3px"/);
+    assert.match(html, /id="WeightPanel"[^>]*style="left:310px;top:307px;width:65px;height:17px"/);
+    assert.match(html, /id="WeightPanel"[^>]*>.*<span class="caption"[^>]*>  10\.0 кГ<\/span>/);
+    assert.match(html, /id="CmpntShape"[^>]*style="left:18px;top:299px;width:183px;height:3px"/);
+    assert.match(html, /<span class="status-text">   00:00:00<\/span>/);
 
     const order = await page.evaluate((ids) => {
       const all = [...document.querySelectorAll("[id]")].map((e) => e.id);
