@@ -97,6 +97,11 @@ function centreReadout() {
   var advance = Math.round(weightCaption.getBoundingClientRect().width);
   weightCaption.style.left = Math.trunc((weightPanel.offsetWidth - advance) / 2) + "px";
 }
+// A text measured before the caption font arrived is measured again once
+// it has.
+if (document.fonts) {
+  document.fonts.addEventListener("loadingdone", function () { if (shown) centreReadout(); });
+}
 
 function showCommand(button, record, old) {
   if (old && record.raised === old.raised && record.enabled === old.enabled) return;
