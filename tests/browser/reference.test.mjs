@@ -2,8 +2,12 @@
 // ratios 1, 1.25, 1.5 and 2: once bound to the core (under the default
 // language, so binding changes nothing seen), and at 1 also with scripts
 // off, where the HTML and CSS alone draw the console.
+//
+// After a deliberate change of the console's look, DOZATOR_REMAKE_REFERENCE=1
+// writes the screenshots anew instead of comparing (then the test fails, so
+// that a remade reference is never taken for a pass).
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
@@ -15,9 +19,14 @@ const MOMENT = Date.UTC(2024, 2, 5, 9, 7, 3);
 
 async function differingPixels(page, ratio) {
   await page.evaluate(() => document.fonts.ready);
+  const file = path.join(here, "reference", `console-dpr${ratio}.png`);
+  if (process.env.DOZATOR_REMAKE_REFERENCE === "1") {
+    writeFileSync(file, await page.screenshot({ type: "png" }));
+    assert.fail(`${file} remade`);
+  }
   const shot = await screenshotPixels(page);
   const reference = await decodePng(
-      page, readFileSync(path.join(here, "reference", `console-dpr${ratio}.png`)).toString("base64"));
+      page, readFileSync(file).toString("base64"));
   assert.deepEqual([shot.width, shot.height], [reference.width, reference.height]);
   const differing = [];
   for (let y = 0; y < shot.height; ++y)
