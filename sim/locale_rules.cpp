@@ -78,13 +78,84 @@ std::string LiteralAfter(const std::vector<PatternPart>& parts, std::size_t fiel
     return {};
 }
 
+// The date separator a date pattern gives: the literal text after its first
+// day, month or year field, when exactly one character, otherwise "/".
+std::string DateSeparatorOf(const std::vector<PatternPart>& parts) {
+    return SingleCharacterOr(LiteralAfter(parts, FirstField(parts, "dMLy")),
+                             RegionalSettings{}.DateSeparator);
+}
+
+// The picture's field for a field of the pattern: its letter (lower case)
+// and length, or no letter when the picture has no such field.
+struct PictureField {
+    char letter = 0;
+    std::size_t length = 0;
+};
+
+PictureField PictureFieldFor(char letter, std::size_t run) {
+    switch (letter) {
+        case 'd':
+            return {'d', run < 4 ? run : 4};
+        case 'E':
+            return {'d', run == 4 ? 4u : 3u};
+        case 'M':
+        case 'L':
+            return {'m', run < 4 ? run : 4};
+        case 'y':
+            return {'y', run == 2 ? 2u : 4u};
+        default:
+            return {};
+    }
+}
+
+char OtherCase(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    return c;
+}
+
+// Appends literal text to a picture so that it expands to exactly that
+// text: letters, quotes and slashes (unless a slash is the date separator)
+// go inside quotes, an apostrophe inside double quotes, a double quote
+// inside single ones; other text stays bare where it can.
+void AppendLiteral(std::string& picture, std::string_view text, bool slashIsSeparator) {
+    char open = 0;        // the quote now open, or 0
+    std::string pending;  // bare text met while a quote is open
+    const auto close = [&] {
+        if (open == 0) return;
+        picture += open;
+        picture += pending;
+        pending.clear();
+        open = 0;
+    };
+    for (const char c : text) {
+        if (c == '/' && slashIsSeparator) {
+            close();
+            picture += c;
+            continue;
+        }
+        if (!IsAsciiLetter(c) && c != '\'' && c != '"' && c != '/') {
+            (open != 0 ? pending : picture) += c;
+            continue;
+        }
+        if (open != 0 && open != c) {  // the open quote can hold it
+            picture += pending;
+            pending.clear();
+            picture += c;
+            continue;
+        }
+        close();
+        open = c == '\'' ? '"' : '\'';
+        picture += open;
+        picture += c;
+    }
+    close();
+}
+
 void ApplyDatePattern(const std::string& pattern, RegionalSettings& settings) {
     if (pattern.empty()) return;
-    const RegionalSettings fallback;
-    settings.ShortDateFormat = pattern;
-    const std::vector<PatternPart> parts = SplitPattern(pattern);
-    settings.DateSeparator =
-        SingleCharacterOr(LiteralAfter(parts, FirstField(parts, "dMy")), fallback.DateSeparator);
+    settings.ShortDateFormat = PictureFromPlatformPattern(pattern);
+    settings.DateSeparator = DateSeparatorOf(SplitPattern(pattern));
 }
 
 void ApplyTimePattern(const std::string& pattern, RegionalSettings& settings) {
@@ -114,6 +185,32 @@ void ApplyNames(const std::array<std::string, N>& given, std::array<std::string,
 }
 
 }  // namespace
+
+std::string PictureFromPlatformPattern(std::string_view pattern) {
+    const std::vector<PatternPart> parts = SplitPattern(pattern);
+    const bool slashIsSeparator = DateSeparatorOf(parts) == "/";
+    std::string picture;
+    std::string literal;  // text since the last field the picture has
+    char previous = 0;    // the letter of the field just written, as written
+    for (const PatternPart& part : parts) {
+        const PictureField field =
+            part.letter != 0 ? PictureFieldFor(part.letter, part.length) : PictureField{};
+        if (field.letter == 0) {
+            literal += part.letter != 0 ? std::string(part.length, part.letter) : part.literal;
+            continue;
+        }
+        if (!literal.empty()) {
+            AppendLiteral(picture, literal, slashIsSeparator);
+            literal.clear();
+            previous = 0;
+        }
+        const char letter = previous == field.letter ? OtherCase(field.letter) : field.letter;
+        picture.append(field.length, letter);
+        previous = letter;
+    }
+    AppendLiteral(picture, literal, slashIsSeparator);
+    return picture;
+}
 
 RegionalSettings SettingsFromLocaleValues(const LocaleValues& values) {
     RegionalSettings settings;

@@ -3,9 +3,11 @@
 // (CLDR/Qt style: "dd.MM.yyyy", "h:mm:ss AP"), the AM and PM designators
 // and the standalone month and day names. The patterns are read back from
 // how Intl formats a known moment, field by field, so that they say what
-// the browser's language really writes. What the patterns mean (separator
-// fallback, 12/24 hours, leading zero, designator place) is decided by the
-// core, the same rules the desktop program uses.
+// the browser's language really writes; literal text is written as CLDR
+// and Qt write it, in single quotes where it holds a letter or an
+// apostrophe, an apostrophe doubled. What the patterns mean (the clock's
+// date picture, separator fallback, 12/24 hours, leading zero, designator
+// place) is decided by the core, the same rules the desktop program uses.
 (function (global) {
   "use strict";
 
@@ -20,7 +22,8 @@
     return new Intl.DateTimeFormat(language, all);
   }
 
-  // Letters of a literal are quoted so that none is read as a field.
+  // Letters of a literal are quoted so that none is read as a field; an
+  // apostrophe is doubled, inside the quotes as outside them.
   function literal(text) {
     return /[A-Za-z']/.test(text) ? "'" + text.replace(/'/g, "''") + "'" : text;
   }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QChar>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <iostream>
 #include <string>
 
+#include "sim/locale_rules.h"
 #include "sim/regional.h"
 #include "ui/regional_settings.h"
 
@@ -122,6 +124,49 @@ TEST(EveryLocale, ReadoutAndClockInAsciiDigitsWithOneCharacterSeparators) {
     EXPECT_GT(nativeDigits, 0);
     EXPECT_GT(otherDecimal, 0);
     EXPECT_GT(twelveHour, 0);
+}
+
+// Each locale's date patterns, turned into a picture as the settings take
+// them, write what the pattern writes: the picture expanded for a date
+// equals Qt's own rendering of the pattern in the C locale (ASCII digits,
+// the English names that are also the settings' fallbacks), field for field
+// and literal for literal.
+TEST(EveryLocale, DatePatternsConvertedWriteWhatQtWrites) {
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_FALSE(locales.isEmpty());
+    const QDate dates[] = {QDate(2024, 3, 5), QDate(1999, 12, 31), QDate(2000, 1, 1)};
+    const QLocale c = QLocale::c();
+
+    QStringList patterns;
+    for (const QLocale& locale : locales) {
+        for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            const QString pattern = locale.dateFormat(format);
+            if (!patterns.contains(pattern)) patterns << pattern;
+        }
+    }
+    int quoted = 0, marked = 0;
+    for (const QString& pattern : patterns) {
+        SCOPED_TRACE(pattern.toStdString());
+        if (pattern.contains(u'\'')) ++quoted;
+        if (pattern.contains(QChar(0x200F)) || pattern.contains(QChar(0x200E))) ++marked;
+        sim::LocaleValues values;
+        values.ShortDatePattern = pattern.toStdString();
+        const sim::RegionalSettings s = sim::SettingsFromLocaleValues(values);
+        EXPECT_EQ(s.ShortDateFormat, sim::PictureFromPlatformPattern(values.ShortDatePattern));
+        for (const QDate& date : dates) {
+            const LocalTime t{
+                date.year(), date.month(), date.day(), date.dayOfWeek() % 7, 12, 0, 0, 0};
+            EXPECT_EQ(sim::FormatShortDate(t, s), c.toString(date, pattern).toStdString())
+                << "picture " << s.ShortDateFormat;
+        }
+        if (HasFailure()) break;
+    }
+    std::cout << "Date patterns checked: " << patterns.size() << " (" << quoted << " with quotes, "
+              << marked << " with direction marks)" << std::endl;
+    // The sweep must have met the cases the conversion is about.
+    EXPECT_GT(quoted, 0);
+    EXPECT_GT(marked, 0);
 }
 
 }  // namespace

@@ -29,27 +29,55 @@ TEST(SettingsFromLocaleValues, DecimalSeparatorOfExactlyOneCharacter) {
     }
 }
 
-// The picture is kept as given; the separator is the literal text after the
-// first date field, quotes removed, when it is one character.
-TEST(SettingsFromLocaleValues, DatePictureAndSeparator) {
+// The date pattern becomes a picture that writes what the pattern writes:
+// Qt's and CLDR's fields as the picture's, literal text quoted the
+// picture's way; the separator is the literal text after the first date
+// field, quotes removed, when it is one character.
+TEST(SettingsFromLocaleValues, DatePictureSeparatorAndWhatTheyWrite) {
+    const LocalTime fifthOfMarch{2024, 3, 5, 2, 9, 7, 3, 0};  // a Tuesday
     const struct {
         const char* pattern;
         const char* picture;
         const char* separator;
+        const char* written;  // on 5 March 2024 with the fallback names
     } cases[] = {
-        {"dd.MM.yyyy", "dd.MM.yyyy", "."},
-        {"M/d/yy", "M/d/yy", "/"},
-        {"yyyy-MM-dd", "yyyy-MM-dd", "-"},
-        {"d MMM yyyy", "d MMM yyyy", " "},
-        {"dd'.'MM'.'yy", "dd'.'MM'.'yy", "."},                  // quoted literal
-        {"d. M. yyyy", "d. M. yyyy", "/"},                      // two characters
-        {"d 'de' MMMM", "d 'de' MMMM", "/"},                    // a quoted word
-        {"d\u200F/M\u200F/yyyy", "d\u200F/M\u200F/yyyy", "/"},  // mark + slash
-        {"yyyy年M月d日", "yyyy年M月d日", "年"},
-        {"'Day' d/M", "'Day' d/M", "/"},  // quoted letters are no field
-        {"dd''MM", "dd''MM", "'"},        // '' is a quote
-        {"ddMMyy", "ddMMyy", "/"},        // nothing between the fields
-        {"", "m/d/yy", "/"},
+        // clang-format off
+        {"dd.MM.yyyy", "dd.mm.yyyy", ".", "05.03.2024"},
+        {"M/d/yy", "m/d/yy", "/", "3/5/24"},
+        {"yyyy-MM-dd", "yyyy-mm-dd", "-", "2024-03-05"},
+        {"d MMM yyyy", "d mmm yyyy", " ", "5 Mar 2024"},
+        {"ddd d MMMM, dddd", "ddd d mmmm, dddd", " ", "Tue 5 March, Tuesday"},
+        {"dd'.'MM'.'yy", "dd.mm.yy", ".", "05.03.24"},  // quoted literal
+        {"d. M. yyyy", "d. m. yyyy", "/", "5. 3. 2024"},  // two characters
+        {"d.MM.yy 'г'.", "d.mm.yy г.", ".", "5.03.24 г."},  // no letter the picture reads
+        {"d 'de' MMMM", "d 'de' mmmm", "/", "5 de March"},  // a quoted word
+        {"yyyy年M月d日", "yyyy年m月d日", "年", "2024年3月5日"},
+        {"'Day' d/M", "'Day' d/m", "/", "Day 5/3"},  // quoted letters are no field
+        {"ddMMyy", "ddmmyy", "/", "050324"},  // nothing between the fields
+        // Right-to-left marks before each slash (Qt's ar_EG): the slash is
+        // the separator, the marks are copied.
+        {"d\u200F/M\u200F/yyyy", "d\u200F/m\u200F/yyyy", "/", "5\u200F/3\u200F/2024"},
+        // A slash where the separator is another character stays a slash.
+        {"dd.MM/yy", "dd.mm'/'yy", ".", "05.03/24"},
+        // Apostrophes ('' inside quotes and out) go in double quotes,
+        // double quotes in single ones.
+        {"dd''MM", "dd\"'\"mm", "'", "05'03"},
+        {"d MMMM 'l''an' yyyy", "d mmmm 'l'\"'an\" yyyy", " ", "5 March l'an 2024"},
+        {"d \"x\" M", "d '\"x\"' m", "/", "5 \"x\" 3"},
+        {"d '\"''\"' M", "d '\"'\"'\"'\"' m", "/", "5 \"'\" 3"},
+        {"'It''s' d", "'It'\"'s\" d", "/", "It's 5"},
+        // CLDR's fields: E for the day's name, L for the month, a lone y
+        // for the whole year.
+        {"EEEE, d LLLL y", "dddd, d mmmm yyyy", " ", "Tuesday, 5 March 2024"},
+        {"E d. LLL", "ddd d. mmm", "/", "Tue 5. Mar"},
+        {"EEEd", "dddD", "/", "Tue5"},  // two fields of one picture letter
+        {"yyy MMMMM ddddd EEEEE", "yyyy mmmm dddd ddd", " ", "2024 March Tuesday Tue"},
+        // Letters with no field in the picture are written as they stand,
+        // as Qt writes them in a date.
+        {"d G yyyy", "d 'G' yyyy", " ", "5 G 2024"},
+        {"dd mm", "dd 'mm'", " ", "05 mm"},
+        {"", "m/d/yy", "/", "3/5/24"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -58,6 +86,7 @@ TEST(SettingsFromLocaleValues, DatePictureAndSeparator) {
         const RegionalSettings s = SettingsFromLocaleValues(values);
         EXPECT_EQ(s.ShortDateFormat, c.picture);
         EXPECT_EQ(s.DateSeparator, c.separator);
+        EXPECT_EQ(FormatShortDate(fifthOfMarch, s), c.written);
     }
 }
 
