@@ -137,8 +137,8 @@ function fakeClockSource(startEpochMs) {
   };
 }
 
-// Counts the commands the page gives the core, by wrapping the module the
-// page's own code receives.
+// Records the commands the page gives the core, by their panels' names, by
+// wrapping the module the page's own code receives.
 function commandCounterSource() {
   window.__commands = [];
   let factory;
@@ -152,7 +152,7 @@ function commandCounterSource() {
         module.cwrap = (name, ...rest) => {
           const fn = cwrap.call(module, name, ...rest);
           if (name !== "dz_command") return fn;
-          return (n) => { window.__commands.push(n); return fn(n); };
+          return (panel) => { window.__commands.push(panel); return fn(panel); };
         };
         return module;
       });

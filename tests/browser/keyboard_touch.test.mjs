@@ -46,7 +46,7 @@ test("the keyboard cycle", async () => {
 
     // Space starts: start is disabled, so the focus goes on to stop.
     await page.keyboard.press("Space");
-    assert.deepEqual(await commands(page), [0]);
+    assert.deepEqual(await commands(page), ["StartingPanel"]);
     assert.equal(await focused(page), "StopPanel");
     assert.equal(await focusVisible(page), true);
     assert.deepEqual(await tabs(page, 3), ["InBoltPanel", "StopPanel", "InBoltPanel"]);
@@ -56,7 +56,7 @@ test("the keyboard cycle", async () => {
     await page.keyboard.down("Enter");
     await page.keyboard.down("Enter");
     await page.keyboard.up("Enter");
-    assert.deepEqual(await commands(page), [0, 3]);
+    assert.deepEqual(await commands(page), ["StartingPanel", "InBoltPanel"]);
     assert.equal(await focused(page), "OutBoltPanel", "open disabled itself: on to close");
 
     await advance(page, 20000);  // filled and emptied at the same time
@@ -65,7 +65,7 @@ test("the keyboard cycle", async () => {
     await tabs(page, 1, true);
     assert.equal(await focused(page), "StopPanel");
     await page.keyboard.press("Enter");
-    assert.deepEqual(await commands(page), [0, 3, 1]);
+    assert.deepEqual(await commands(page), ["StartingPanel", "InBoltPanel", "StopPanel"]);
     const r = await records(page);
     assert.deepEqual([r.start.enabled, r.stop.enabled, r.tara.enabled, r.open.enabled, r.close.enabled],
                      [true, false, false, true, false]);
@@ -76,7 +76,8 @@ test("the keyboard cycle", async () => {
     // A click with the mouse does not take or show the focus.
     const start = await centreOf(page, "StartingPanel");
     await page.mouse.click(start.x, start.y);
-    assert.deepEqual(await commands(page), [0, 3, 1, 0]);
+    assert.deepEqual(await commands(page),
+                     ["StartingPanel", "InBoltPanel", "StopPanel", "StartingPanel"]);
     assert.notEqual(await focused(page), "StartingPanel");
     assert.deepEqual(page.errors, []);
   });
@@ -92,7 +93,7 @@ test("a click neither focuses a panel nor shows the focus cue", async () => {
     const row = [];
     for (let x = 420; x < 520; ++x) row.push(pixel(shot, x, 66));
     assert.ok(!row.includes("#000000"), "no dotted cue after a click");
-    assert.deepEqual(await commands(page), [2]);
+    assert.deepEqual(await commands(page), ["TaraPanel"]);
   });
 });
 
@@ -102,19 +103,19 @@ test("touch taps", async () => {
     const start = await centreOf(page, "StartingPanel");
     const open = await centreOf(page, "InBoltPanel");
     await page.touchscreen.tap(start.x, start.y);
-    assert.deepEqual(await commands(page), [0]);
+    assert.deepEqual(await commands(page), ["StartingPanel"]);
 
     // A finger that slides off the panel before it lifts does nothing.
     await page.touchscreen.touchStart(open.x, open.y);
     await page.touchscreen.touchMove(open.x, open.y + 60);
     await page.touchscreen.touchEnd();
-    assert.deepEqual(await commands(page), [0]);
+    assert.deepEqual(await commands(page), ["StartingPanel"]);
     await page.touchscreen.tap(open.x, open.y);
-    assert.deepEqual(await commands(page), [0, 3]);
+    assert.deepEqual(await commands(page), ["StartingPanel", "InBoltPanel"]);
 
     // A tap on a disabled panel does nothing.
     await page.touchscreen.tap(start.x, start.y);
-    assert.deepEqual(await commands(page), [0, 3]);
+    assert.deepEqual(await commands(page), ["StartingPanel", "InBoltPanel"]);
     assert.equal(await focused(page), "BODY", "a tap does not focus");
     assert.deepEqual(page.errors, []);
   });

@@ -101,7 +101,8 @@ test("fill, stop, empty, close and tare with the mouse", async () => {
     assert.equal((await records(page)).barHeight, 0);
     assertBar(await screenshotPixels(page), 0, "tick after tare");
 
-    assert.deepEqual(await commands(page), [0, 1, 3, 4, 2]);
+    assert.deepEqual(await commands(page),
+                     ["StartingPanel", "StopPanel", "InBoltPanel", "OutBoltPanel", "TaraPanel"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true,
                  "a click does not focus a panel");
     assert.deepEqual(page.outsideRequests, []);
@@ -131,10 +132,10 @@ test("a click is a press and a release on the same enabled panel", async () => {
 
     // A double click tares once: the second press belongs to the double click.
     await page.mouse.click(tara.x, tara.y, { count: 2 });
-    assert.deepEqual(await commands(page), [2]);
+    assert.deepEqual(await commands(page), ["TaraPanel"]);
     // A third press is a new click again, as on the desktop.
     await page.mouse.click(tara.x, tara.y, { count: 3 });
-    assert.deepEqual(await commands(page), [2, 2, 2]);
+    assert.deepEqual(await commands(page), ["TaraPanel", "TaraPanel", "TaraPanel"]);
 
     // Pressed on one panel, released on another or beside it: nothing.
     await page.mouse.move(start.x, start.y);
@@ -151,14 +152,16 @@ test("a click is a press and a release on the same enabled panel", async () => {
     await page.mouse.move(start.x + 300, start.y, { steps: 3 });
     await page.mouse.move(start.x, start.y, { steps: 3 });
     await page.mouse.up();
-    assert.deepEqual(await commands(page), [2, 2, 2, 0]);
+    assert.deepEqual(await commands(page),
+                     ["TaraPanel", "TaraPanel", "TaraPanel", "StartingPanel"]);
 
     // Other buttons do nothing; disabled panels do nothing.
     await page.mouse.click(start.x, start.y, { button: "right" });
     await page.mouse.click(start.x, start.y, { button: "middle" });
     await click(page, "OutBoltPanel");
     await click(page, "StartingPanel");  // disabled while dosing
-    assert.deepEqual(await commands(page), [2, 2, 2, 0]);
+    assert.deepEqual(await commands(page),
+                     ["TaraPanel", "TaraPanel", "TaraPanel", "StartingPanel"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
     assert.deepEqual(page.errors, []);
   });

@@ -6,11 +6,12 @@
 //
 // NATIVE_PROGRAM (core_equivalence_native) runs the stream on the native
 // build of the same core and prints, per step, the call and the records
-// after it. Each module (dozator_core.js, dozator_core_embedded.js) is
-// loaded the way a page or a Node program loads it, the calls are made
-// through cwrap, and every records line must be identical. The records must
-// also parse as JSON with the keys the page reads, and the stream must have
-// met the cases it is meant to cover.
+// after it, each call a JSON array of its name and arguments (numbers,
+// strings, null for a null pointer). Each module (dozator_core.js,
+// dozator_core_embedded.js) is loaded the way a page or a Node program loads
+// it, the calls are made through cwrap, and every records line must be
+// identical. The records must also parse as JSON with the keys the page
+// reads, and the stream must have met the cases it is meant to cover.
 'use strict';
 
 const childProcess = require('child_process');
@@ -18,11 +19,14 @@ const path = require('path');
 
 const RECORD_KEYS = [
   'WeightPanelCaption', 'WeightPanelTop', 'CmpntShapeHeight', 'CmpntShapeTop', 'ClockText',
-  'StartingPanel', 'StopPanel', 'TaraPanel', 'InBoltPanel', 'OutBoltPanel',
-  'OpnBoltTopImageVisible', 'ClsBoltTopImageVisible', 'OpnBoltBotImageVisible',
-  'ClsBoltBotImageVisible', 'Dosing', 'Discharging', 'Weight',
+  'commands', 'visible', 'Dosing', 'Discharging', 'Weight',
 ];
+// The command panels and the pictures, by their controls' names: the keys
+// of "commands" and "visible", and the names dz_command takes.
+const COMMANDS = ['StartingPanel', 'StopPanel', 'TaraPanel', 'InBoltPanel', 'OutBoltPanel'];
+const PICTURES = ['OpnBoltTopImage', 'ClsBoltTopImage', 'OpnBoltBotImage', 'ClsBoltBotImage'];
 const PANEL_KEYS = ['raised', 'enabled'];
+const NAME_KINDS = {ShortMonthNames: 12, LongMonthNames: 12, ShortDayNames: 7, LongDayNames: 7};
 
 function fail(message) {
   console.error('FAIL: ' + message);
@@ -61,13 +65,20 @@ function checkShape(records, where) {
   for (const key of ['WeightPanelTop', 'CmpntShapeHeight', 'CmpntShapeTop']) {
     if (!Number.isInteger(parsed[key])) fail(`${where}: ${key} is not an integer`);
   }
-  for (const key of ['StartingPanel', 'StopPanel', 'TaraPanel', 'InBoltPanel', 'OutBoltPanel']) {
-    const panel = parsed[key];
+  if (!sameKeys(parsed.commands, COMMANDS)) {
+    fail(`${where}: commands ${Object.keys(parsed.commands)}`);
+  }
+  for (const key of COMMANDS) {
+    const panel = parsed.commands[key];
     if (!sameKeys(panel, PANEL_KEYS) || PANEL_KEYS.some((k) => typeof panel[k] !== 'boolean')) {
       fail(`${where}: ${key} is ${JSON.stringify(panel)}`);
     }
   }
-  for (const key of RECORD_KEYS.slice(10, 16)) {
+  if (!sameKeys(parsed.visible, PICTURES) ||
+      PICTURES.some((key) => typeof parsed.visible[key] !== 'boolean')) {
+    fail(`${where}: visible is ${JSON.stringify(parsed.visible)}`);
+  }
+  for (const key of ['Dosing', 'Discharging']) {
     if (typeof parsed[key] !== 'boolean') fail(`${where}: ${key} is not a boolean`);
   }
   if (typeof parsed.Weight !== 'number') fail(`${where}: Weight is not a number`);
@@ -80,17 +91,38 @@ function checkCoverage(trace) {
   const see = (what, yes) => {
     if (yes) seen.set(what, (seen.get(what) || 0) + 1);
   };
-  const commands = new Map();
+  let before = null;  // the records before the call, parsed
+  let beforeText = null;
   for (const {call, records} of trace) {
     const r = JSON.parse(records);
-    see('tick', call[0] === 'dz_tick');
-    see('create', call[0] === 'dz_create');
-    see('settings', call[0] === 'dz_settings_from_patterns');
-    see('command out of range', call[0] === 'dz_command' && (call[1] < 0 || call[1] > 4));
-    if (call[0] === 'dz_command') commands.set(call[1], (commands.get(call[1]) || 0) + 1);
-    see('dosed to 1000', r.Weight === 1000 && !r.Dosing && r.OpnBoltTopImageVisible === false &&
-        r.StopPanel.enabled);
-    see('emptied to 10', r.Weight === 10 && !r.Discharging && r.OpnBoltBotImageVisible);
+    const [name, ...args] = call;
+    see('tick', name === 'dz_tick');
+    see('create', name === 'dz_create');
+    see('settings', name === 'dz_settings');
+    if (name === 'dz_settings_names') {
+      const count = NAME_KINDS[args[0]];
+      const entries = typeof args[1] === 'string' ? args[1].split('\u001f') : [];
+      see(`names ${args[0]}`, count !== undefined);
+      see('names of a kind that is none', count === undefined);
+      see('names: a list too short', count !== undefined && entries.length < count);
+      see('names: a list too long', count !== undefined && entries.length > count);
+      see('names: an empty entry', count !== undefined && args[1] !== '' &&
+          entries.slice(0, count).includes(''));
+    }
+    if (name === 'dz_command') {
+      // A name that is no panel's, or a disabled panel's, does nothing.
+      const known = COMMANDS.includes(args[0]);
+      const enabled = known && before.commands[args[0]].enabled;
+      see('command by a name that is none', !known);
+      if (known) see(`${args[0]} ${enabled ? 'enabled' : 'disabled'}`, true);
+      if (!enabled && records !== beforeText) {
+        fail(`${JSON.stringify(call)} changed the records\n` +
+             `  from ${beforeText}\n  to   ${records}`);
+      }
+    }
+    see('dosed to 1000', r.Weight === 1000 && !r.Dosing && r.visible.OpnBoltTopImage === false &&
+        r.commands.StopPanel.enabled);
+    see('emptied to 10', r.Weight === 10 && !r.Discharging && r.visible.OpnBoltBotImage);
     see('tared', r.Weight === 0);
     see('dosing and discharging', r.Dosing && r.Discharging);
     see('comma readout', /\d,0 кГ$/.test(r.WeightPanelCaption));
@@ -102,18 +134,20 @@ function checkCoverage(trace) {
     see('Russian day name', /(вс|пн|вт|ср|чт|пт|сб),/.test(r.ClockText));
     see('escaped quote in records', records.includes('\\"'));
     see('leap day', /29\.02\.|2\/29\/|29 (фев|Feb)/.test(r.ClockText));
+    before = r;
+    beforeText = records;
   }
   const wanted = [
-    'tick', 'create', 'settings', 'command out of range', 'dosed to 1000', 'emptied to 10',
-    'tared', 'dosing and discharging', 'comma readout', 'Arabic separator readout',
-    '12-hour clock, designator after', '12-hour clock, designator first',
-    '24-hour clock past noon', 'Russian month name', 'Russian day name',
-    'escaped quote in records',
+    'tick', 'create', 'settings', 'names of a kind that is none', 'names: a list too short',
+    'names: a list too long', 'names: an empty entry', 'command by a name that is none',
+    'dosed to 1000', 'emptied to 10', 'tared', 'dosing and discharging', 'comma readout',
+    'Arabic separator readout', '12-hour clock, designator after',
+    '12-hour clock, designator first', '24-hour clock past noon', 'Russian month name',
+    'Russian day name', 'escaped quote in records',
+    ...Object.keys(NAME_KINDS).map((kind) => `names ${kind}`),
+    ...COMMANDS.flatMap((command) => [`${command} enabled`, `${command} disabled`]),
   ];
   const missing = wanted.filter((what) => !seen.has(what));
-  for (let command = 0; command <= 4; ++command) {
-    if (!commands.has(command)) missing.push(`command ${command}`);
-  }
   if (missing.length > 0) fail(`the stream never reached: ${missing.join(', ')}`);
   return seen;
 }
@@ -121,26 +155,30 @@ function checkCoverage(trace) {
 async function replay(modulePath, trace) {
   const createDozatorCore = require(path.resolve(modulePath));
   const core = await createDozatorCore();
-  const ints = (n) => new Array(n).fill('number');
-  const functions = {
-    dz_settings_reset: core.cwrap('dz_settings_reset', null, []),
-    dz_settings_from_patterns: core.cwrap('dz_settings_from_patterns', null,
-                                          ['string', 'string', 'string', 'string', 'string']),
-    dz_settings_set_name: core.cwrap('dz_settings_set_name', null, ['number', 'number', 'string']),
-    dz_create: core.cwrap('dz_create', null, ints(8)),
-    dz_tick: core.cwrap('dz_tick', null, ints(8)),
-    dz_command: core.cwrap('dz_command', null, ['number']),
-    dz_records: () => {},
+  const ints = new Array(8).fill('number');
+  const signatures = {
+    dz_settings: new Array(5).fill('string'),
+    dz_settings_names: ['string', 'string'],
+    dz_create: ints,
+    dz_tick: ints,
+    dz_command: ['string'],
+    dz_records: [],
   };
+  const functions = {};
+  for (const [name, types] of Object.entries(signatures)) {
+    const run = name === 'dz_records' ? () => {} : core.cwrap(name, null, types);
+    functions[name] = {run, arity: types.length};
+  }
   const records = core.cwrap('dz_records', 'string', []);
   // The pointer form the page may use instead of cwrap's string.
   const recordsPointer = () => core.UTF8ToString(core.ccall('dz_records', 'number', [], []));
 
   trace.forEach(({call, records: expected}, index) => {
     const where = `${path.basename(modulePath)} line ${index + 1} ${JSON.stringify(call)}`;
-    const run = functions[call[0]];
-    if (!run) fail(`${where}: unknown call`);
-    run(...call.slice(1));
+    const f = functions[call[0]];
+    if (!f) fail(`${where}: unknown call`);
+    if (call.length - 1 !== f.arity) fail(`${where}: ${call.length - 1} arguments, not ${f.arity}`);
+    f.run(...call.slice(1));
     const actual = records();
     if (actual !== expected) {
       fail(`${where}: records differ\n  native:      ${expected}\n  WebAssembly: ${actual}`);

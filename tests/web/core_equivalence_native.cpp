@@ -7,17 +7,17 @@
 //
 // Usage: core_equivalence_native SEED STEPS
 //
-// The stream: mostly one-second ticks, with clicks on every panel (also
-// disabled ones, and command numbers out of range), now and then a new
-// weigher, a jump of the clock by hours or days (forwards and backwards,
-// across month, year and leap-day boundaries), a change of the regional
-// settings (12- and 24-hour clocks, the designator first, comma and Arabic
-// decimal separators, pictures with Russian names, quotes and backslashes,
-// malformed values) and names set one by one, in or out of range.
+// The stream: mostly one-second ticks, with clicks on every panel by its
+// name (also disabled ones, and names that are no panel's), now and then a
+// new weigher, a jump of the clock by hours or days (forwards and
+// backwards, across month, year and leap-day boundaries), a change of the
+// regional settings (12- and 24-hour clocks, the designator first, comma
+// and Arabic decimal separators, pictures with Russian names, quotes and
+// backslashes, malformed values) and lists of names of every kind (short,
+// complete, too long, with empty entries, and of kinds that are none).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -116,53 +116,81 @@ const char* const kRussianLongDays[7] = {"воскресенье", "понеде
                                          "четверг",     "пятница",     "суббота"};
 const char* const kOddNames[] = {"", "Tab\there", "\"quoted\"", "back\\slash", "😀", "Март"};
 
+// The kinds of names, and some that are none.
+const char* const kNameKinds[] = {"ShortMonthNames", "LongMonthNames", "ShortDayNames",
+                                  "LongDayNames"};
+const char* const kOddNameKinds[] = {"", "shortMonthNames", "MonthNames", "LongDayNames ", nullptr};
+
+// The command panels' names, and some that are none.
+const char* const kCommands[] = {"StartingPanel", "StopPanel", "TaraPanel", "InBoltPanel",
+                                 "OutBoltPanel"};
+const char* const kOddCommands[] = {
+    "", "startingpanel", "StopPanel ", "Tara", "WeightPanel", "OpnBoltTopImage", "0", nullptr};
+
+// Names joined by U+001F, the form dz_settings_names takes.
+template <std::size_t N>
+std::string Joined(const char* const (&names)[N]) {
+    std::string joined;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) joined += '\x1f';
+        joined += names[i];
+    }
+    return joined;
+}
+
+// Runs a call of the core and prints it as a JSON array: its name, then
+// its arguments (a null pointer as null), then a tab and the records after
+// it.
 class Trace {
 public:
-    void Call(const char* name, std::initializer_list<int> numbers = {}) {
-        call_ = "[";
-        call_ += web_core::JsonString(name);
-        for (int n : numbers) call_ += "," + std::to_string(n);
-        call_ += "]";
+    template <typename... Parameters, typename... Arguments>
+    void Run(const char* name, void (*function)(Parameters...), Arguments... arguments) {
+        function(arguments...);
+        std::string call = "[" + web_core::JsonString(name);
+        ((call += ',', Append(call, arguments)), ...);
+        call += ']';
+        Print(call);
     }
-    void CallWithText(const char* name, std::initializer_list<int> numbers,
-                      std::initializer_list<const char*> texts) {
-        Call(name, numbers);
-        call_.pop_back();
-        for (const char* t : texts) call_ += "," + web_core::JsonString(t);
-        call_ += "]";
+    void Records() { Print("[\"dz_records\"]"); }
+
+private:
+    static void Append(std::string& call, int number) { call += std::to_string(number); }
+    static void Append(std::string& call, const char* text) {
+        call += text ? web_core::JsonString(text) : "null";
     }
-    void Records() {
-        std::fputs(call_.c_str(), stdout);
+    static void Print(const std::string& call) {
+        std::fputs(call.c_str(), stdout);
         std::fputc('\t', stdout);
         std::fputs(dz_records(), stdout);
         std::fputc('\n', stdout);
     }
-
-private:
-    std::string call_;
 };
 
-void SetNames(Trace& trace, int kind, const char* const* names, int count) {
-    for (int i = 0; i < count; ++i) {
-        dz_settings_set_name(kind, i, names[i]);
-        trace.CallWithText("dz_settings_set_name", {kind, i}, {names[i]});
-        trace.Records();
-    }
+void ApplyProfile(Trace& trace, const Profile& p) {
+    trace.Run("dz_settings", dz_settings, p.decimalSeparator, p.shortDate, p.longTime, p.am, p.pm);
+    if (!p.russianNames) return;
+    trace.Run("dz_settings_names", dz_settings_names, "ShortMonthNames",
+              Joined(kRussianShortMonths).c_str());
+    trace.Run("dz_settings_names", dz_settings_names, "LongMonthNames",
+              Joined(kRussianLongMonths).c_str());
+    trace.Run("dz_settings_names", dz_settings_names, "ShortDayNames",
+              Joined(kRussianShortDays).c_str());
+    trace.Run("dz_settings_names", dz_settings_names, "LongDayNames",
+              Joined(kRussianLongDays).c_str());
 }
 
-void ApplyProfile(Trace& trace, const Profile& p) {
-    dz_settings_reset();
-    trace.Call("dz_settings_reset");
-    trace.Records();
-    dz_settings_from_patterns(p.decimalSeparator, p.shortDate, p.longTime, p.am, p.pm);
-    trace.CallWithText("dz_settings_from_patterns", {},
-                       {p.decimalSeparator, p.shortDate, p.longTime, p.am, p.pm});
-    trace.Records();
-    if (!p.russianNames) return;
-    SetNames(trace, 0, kRussianShortMonths, 12);
-    SetNames(trace, 1, kRussianLongMonths, 12);
-    SetNames(trace, 2, kRussianShortDays, 7);
-    SetNames(trace, 3, kRussianLongDays, 7);
+// A list of 0 to 14 odd names (each kind has 7 or 12), for a kind or for
+// one that is none.
+void ApplyOddNames(Trace& trace, Random& random) {
+    const char* kind = random.Below(5) == 0 ? kOddNameKinds[random.Below(std::size(kOddNameKinds))]
+                                            : kNameKinds[random.Below(std::size(kNameKinds))];
+    std::string names;
+    const int count = random.Below(15);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) names += '\x1f';
+        names += kOddNames[random.Below(std::size(kOddNames))];
+    }
+    trace.Run("dz_settings_names", dz_settings_names, kind, names.c_str());
 }
 
 }  // namespace
@@ -180,31 +208,24 @@ int main(int argc, char** argv) {
     // 2023-12-31 23:58:00, a minute before a new year and two months before
     // a leap day.
     Clock clock{1704067080, 0};
-    trace.Call("dz_records");
     trace.Records();
 
     for (long step = 0; step < steps; ++step) {
         const int roll = random.Below(1000);
         if (roll < 4) {
             const Clock::Fields t = clock.Now();
-            dz_create(t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute, t.second,
-                      t.millisecond);
-            trace.Call("dz_create", {t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute,
-                                     t.second, t.millisecond});
+            trace.Run("dz_create", dz_create, t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute,
+                      t.second, t.millisecond);
         } else if (roll < 10) {
             ApplyProfile(trace, kProfiles[random.Below(std::size(kProfiles))]);
-            continue;
         } else if (roll < 14) {
-            const int kind = random.Below(6) - 1;    // -1..4
-            const int index = random.Below(15) - 1;  // -1..13
-            const char* name = kOddNames[random.Below(std::size(kOddNames))];
-            dz_settings_set_name(kind, index, name);
-            trace.CallWithText("dz_settings_set_name", {kind, index}, {name});
+            ApplyOddNames(trace, random);
         } else if (roll < 130) {
-            // Mostly the five panels, sometimes a number that is none.
-            const int command = random.Below(10) == 0 ? random.Below(9) - 2 : random.Below(5);
-            dz_command(command);
-            trace.Call("dz_command", {command});
+            // Mostly the five panels, sometimes a name that is none.
+            const char* command = random.Below(10) == 0
+                                      ? kOddCommands[random.Below(std::size(kOddCommands))]
+                                      : kCommands[random.Below(std::size(kCommands))];
+            trace.Run("dz_command", dz_command, command);
         } else {
             if (roll < 150) {  // the clock jumps by up to 400 days either way
                 clock.seconds +=
@@ -214,11 +235,9 @@ int main(int argc, char** argv) {
             }
             clock.millisecond = random.Below(1000);
             const Clock::Fields t = clock.Now();
-            dz_tick(t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute, t.second, t.millisecond);
-            trace.Call("dz_tick", {t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute, t.second,
-                                   t.millisecond});
+            trace.Run("dz_tick", dz_tick, t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute,
+                      t.second, t.millisecond);
         }
-        trace.Records();
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

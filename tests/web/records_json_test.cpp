@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "sim/weigher.h"
 
@@ -46,26 +48,26 @@ TEST(RecordsJson, DesignStateAndCreatedWeigher) {
     EXPECT_EQ(RecordsJson(w),
               R"({"WeightPanelCaption":"0.0 кГ","WeightPanelTop":310,"CmpntShapeHeight":3,)"
               R"("CmpntShapeTop":300,"ClockText":"   00:00:00",)"
-              R"("StartingPanel":{"raised":true,"enabled":true},)"
+              R"("commands":{"StartingPanel":{"raised":true,"enabled":true},)"
               R"("StopPanel":{"raised":false,"enabled":false},)"
               R"("TaraPanel":{"raised":true,"enabled":true},)"
               R"("InBoltPanel":{"raised":true,"enabled":true},)"
-              R"("OutBoltPanel":{"raised":false,"enabled":false},)"
-              R"("OpnBoltTopImageVisible":false,"ClsBoltTopImageVisible":true,)"
-              R"("OpnBoltBotImageVisible":false,"ClsBoltBotImageVisible":true,)"
+              R"("OutBoltPanel":{"raised":false,"enabled":false}},)"
+              R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
+              R"("OpnBoltBotImage":false,"ClsBoltBotImage":true},)"
               R"("Dosing":false,"Discharging":false,"Weight":0})");
 
     FormCreate(w, {2024, 3, 5, 2, 9, 7, 3, 0}, RegionalSettings{});
     EXPECT_EQ(RecordsJson(w),
               R"({"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,"CmpntShapeHeight":3,)"
               R"("CmpntShapeTop":299,"ClockText":"   00:00:00",)"
-              R"("StartingPanel":{"raised":true,"enabled":true},)"
+              R"("commands":{"StartingPanel":{"raised":true,"enabled":true},)"
               R"("StopPanel":{"raised":false,"enabled":false},)"
               R"("TaraPanel":{"raised":true,"enabled":true},)"
               R"("InBoltPanel":{"raised":true,"enabled":true},)"
-              R"("OutBoltPanel":{"raised":false,"enabled":false},)"
-              R"("OpnBoltTopImageVisible":false,"ClsBoltTopImageVisible":true,)"
-              R"("OpnBoltBotImageVisible":false,"ClsBoltBotImageVisible":true,)"
+              R"("OutBoltPanel":{"raised":false,"enabled":false}},)"
+              R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
+              R"("OpnBoltBotImage":false,"ClsBoltBotImage":true},)"
               R"("Dosing":false,"Discharging":false,"Weight":10})");
 }
 
@@ -82,14 +84,90 @@ TEST(RecordsJson, EveryRecordChangeShows) {
     EXPECT_EQ(RecordsJson(w),
               R"({"WeightPanelCaption":" 935.0 кГ","WeightPanelTop":85,"CmpntShapeHeight":225,)"
               R"("CmpntShapeTop":77,"ClockText":"  Сегодня : 3/5/24  Время :9:07:04 a\"m",)"
-              R"("StartingPanel":{"raised":false,"enabled":false},)"
+              R"("commands":{"StartingPanel":{"raised":false,"enabled":false},)"
               R"("StopPanel":{"raised":true,"enabled":true},)"
               R"("TaraPanel":{"raised":false,"enabled":false},)"
               R"("InBoltPanel":{"raised":false,"enabled":false},)"
-              R"("OutBoltPanel":{"raised":true,"enabled":true},)"
-              R"("OpnBoltTopImageVisible":false,"ClsBoltTopImageVisible":true,)"
-              R"("OpnBoltBotImageVisible":true,"ClsBoltBotImageVisible":false,)"
+              R"("OutBoltPanel":{"raised":true,"enabled":true}},)"
+              R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
+              R"("OpnBoltBotImage":true,"ClsBoltBotImage":false},)"
               R"("Dosing":false,"Discharging":true,"Weight":935})");
+}
+
+// Each panel and picture under its control's name: the one record made to
+// differ from the others shows under that name and nowhere else.
+TEST(RecordsJson, EachRecordUnderItsControlsName) {
+    const struct {
+        const char* name;
+        PanelRecord DisplayRecords::*record;
+    } panels[] = {
+        {"StartingPanel", &DisplayRecords::StartingPanel},
+        {"StopPanel", &DisplayRecords::StopPanel},
+        {"TaraPanel", &DisplayRecords::TaraPanel},
+        {"InBoltPanel", &DisplayRecords::InBoltPanel},
+        {"OutBoltPanel", &DisplayRecords::OutBoltPanel},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.name);
+        Weigher w;
+        for (const auto& other : panels) w.Display.*other.record = {Bevel::Raised, true};
+        w.Display.*panel.record = {Bevel::Lowered, false};
+        const std::string json = RecordsJson(w);
+        const std::string odd = R"({"raised":false,"enabled":false})";
+        EXPECT_NE(json.find(R"("commands":{)"), std::string::npos);
+        EXPECT_NE(json.find('"' + std::string(panel.name) + "\":" + odd), std::string::npos)
+            << json;
+        EXPECT_EQ(json.find(odd), json.rfind(odd)) << json;
+    }
+
+    const struct {
+        const char* name;
+        bool DisplayRecords::*visible;
+    } pictures[] = {
+        {"OpnBoltTopImage", &DisplayRecords::OpnBoltTopImageVisible},
+        {"ClsBoltTopImage", &DisplayRecords::ClsBoltTopImageVisible},
+        {"OpnBoltBotImage", &DisplayRecords::OpnBoltBotImageVisible},
+        {"ClsBoltBotImage", &DisplayRecords::ClsBoltBotImageVisible},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        Weigher w;
+        for (const auto& other : pictures) w.Display.*other.visible = false;
+        w.Display.*picture.visible = true;
+        const std::string json = RecordsJson(w);
+        const std::size_t visible = json.find(R"("visible":{)");
+        ASSERT_NE(visible, std::string::npos) << json;
+        const std::string_view object(json.c_str() + visible, json.find('}', visible) - visible);
+        EXPECT_NE(object.find('"' + std::string(picture.name) + "\":true"), std::string::npos)
+            << json;
+        EXPECT_EQ(object.find("true"), object.rfind("true")) << json;
+    }
+}
+
+TEST(CommandNamed, TheFivePanelsByTheirControlsNamesOnly) {
+    const struct {
+        std::string_view name;
+        std::optional<Command> command;
+    } cases[] = {
+        {"StartingPanel", Command::Start},
+        {"StopPanel", Command::Stop},
+        {"TaraPanel", Command::Tare},
+        {"InBoltPanel", Command::Open},
+        {"OutBoltPanel", Command::Close},
+        {"", std::nullopt},
+        {"startingpanel", std::nullopt},
+        {"StartingPanel ", std::nullopt},
+        {"Starting", std::nullopt},
+        {"StartingPanelX", std::nullopt},
+        {"WeightPanel", std::nullopt},      // a control, not a command
+        {"OpnBoltTopImage", std::nullopt},  // a picture
+        {"0", std::nullopt},
+        {std::string_view("StopPanel\0", 10), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(CommandNamed(c.name), c.command);
+    }
 }
 
 }  // namespace

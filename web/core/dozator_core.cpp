@@ -9,41 +9,47 @@
 // UTF8ToString and the functions below (ints are JavaScript numbers, strings
 // UTF-8; all state lives in the module, one weigher per module):
 //
-//   void dz_settings_reset()
-//       Regional settings back to the fallbacks ("." decimal separator,
-//       "m/d/yy", 12-hour clock with "am"/"pm", English names).
-//   void dz_settings_from_patterns(const char* decimalSeparator,
-//                                  const char* shortDatePattern,
-//                                  const char* longTimePattern,
-//                                  const char* am, const char* pm)
+//   void dz_settings(const char* decimalSeparator,
+//                    const char* shortDatePattern,
+//                    const char* longTimePattern,
+//                    const char* am, const char* pm)
 //       The locale as the browser reports it, patterns in the Qt / CLDR style
 //       ("dd.MM.yyyy", "HH:mm:ss", "h:mm:ss AP", "a h:mm:ss"), turned into
-//       settings by the same rules as the desktop's (sim/locale_rules.h). An
-//       empty value keeps its fallback; names set before are kept.
-//   void dz_settings_set_name(int kind, int index, const char* name)
-//       kind 0 short month, 1 long month (index 0..11), 2 short day, 3 long
-//       day (index 0..6, Sunday = 0). Out of range is ignored; an empty name
-//       restores the fallback. Kept across dz_settings_from_patterns.
+//       settings by the same rules as the desktop's (sim/locale_rules.h).
+//       Every value given before, names included, is dropped first; an
+//       empty value is not supplied, so its fallback stands ("." decimal
+//       separator, "m/d/yy", 12-hour clock with "am"/"pm", English names).
+//   void dz_settings_names(const char* kind, const char* names)
+//       The names of one kind: "ShortMonthNames" or "LongMonthNames" (12,
+//       January first), "ShortDayNames" or "LongDayNames" (7, Sunday
+//       first), joined by U+001F (the unit separator), e.g. "Jan\u001fFeb".
+//       The list replaces the kind's names given before: an entry missing
+//       or empty is not supplied (its fallback stands), entries past the
+//       last are ignored. Another kind is ignored. Kept until the next
+//       dz_settings.
 //   void dz_create(int year, int month, int day, int dayOfWeek, int hour,
 //                  int minute, int second, int millisecond)
 //       A new weigher, created (FormCreate) at that local time; month 1..12,
 //       dayOfWeek 0 = Sunday.
 //   void dz_tick(same eight ints)
 //       The one-second tick (TimerTimer) at that local time.
-//   void dz_command(int command)
-//       A click on a command panel: 0 start, 1 stop, 2 tare, 3 open the
-//       bottom gate, 4 close it. Nothing happens for another number, nor
-//       while the panel's record is disabled (a disabled panel gets no
-//       click), so the page may pass every click on.
+//   void dz_command(const char* name)
+//       A click on the command panel of that name: "StartingPanel",
+//       "StopPanel", "TaraPanel", "InBoltPanel" or "OutBoltPanel", the
+//       names of the controls and the panels' keys in the records. Nothing
+//       happens for another name, nor while the panel's record is disabled
+//       (a disabled panel gets no click), so the page may pass every click
+//       on.
 //   const char* dz_records()
 //       The records as one line of JSON (records_json.h), valid until the
 //       next call of any dz_ function:
 //       {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,
 //        "CmpntShapeHeight":3,"CmpntShapeTop":299,"ClockText":"   00:00:00",
-//        "StartingPanel":{"raised":true,"enabled":true},"StopPanel":{...},
-//        "TaraPanel":{...},"InBoltPanel":{...},"OutBoltPanel":{...},
-//        "OpnBoltTopImageVisible":false,"ClsBoltTopImageVisible":true,
-//        "OpnBoltBotImageVisible":false,"ClsBoltBotImageVisible":true,
+//        "commands":{"StartingPanel":{"raised":true,"enabled":true},
+//                    "StopPanel":{...},"TaraPanel":{...},
+//                    "InBoltPanel":{...},"OutBoltPanel":{...}},
+//        "visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,
+//                   "OpnBoltBotImage":false,"ClsBoltBotImage":true},
 //        "Dosing":false,"Discharging":false,"Weight":10}
 //
 // Before dz_create the records are the window design's, as before the
@@ -53,8 +59,11 @@
 // builds run the same calls through the same code.
 #include "web/core/dozator_core.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "sim/locale_rules.h"
 #include "sim/weigher.h"
@@ -81,25 +90,27 @@ sim::LocalTime Time(int year, int month, int day, int dayOfWeek, int hour, int m
     return {year, month, day, dayOfWeek, hour, minute, second, millisecond};
 }
 
+// The names of one kind from their list joined by U+001F.
 template <std::size_t N>
-void SetName(std::array<std::string, N>& names, int index, const char* name) {
-    if (index < 0 || index >= static_cast<int>(N)) return;
-    names[static_cast<std::size_t>(index)] = Text(name);
+void SetNames(std::array<std::string, N>& names, std::string_view joined) {
+    names = {};
+    std::size_t from = 0;
+    for (std::string& name : names) {
+        if (from > joined.size()) break;
+        const std::size_t to = std::min(joined.find('\x1f', from), joined.size());
+        name = joined.substr(from, to - from);
+        from = to + 1;
+    }
 }
 
 }  // namespace
 
 extern "C" {
 
-void dz_settings_reset() {
+void dz_settings(const char* decimalSeparator, const char* shortDatePattern,
+                 const char* longTimePattern, const char* am, const char* pm) {
     Core& core = TheCore();
     core.locale = {};
-    core.settings = sim::SettingsFromLocaleValues(core.locale);
-}
-
-void dz_settings_from_patterns(const char* decimalSeparator, const char* shortDatePattern,
-                               const char* longTimePattern, const char* am, const char* pm) {
-    Core& core = TheCore();
     core.locale.DecimalSeparator = Text(decimalSeparator);
     core.locale.ShortDatePattern = Text(shortDatePattern);
     core.locale.LongTimePattern = Text(longTimePattern);
@@ -108,23 +119,20 @@ void dz_settings_from_patterns(const char* decimalSeparator, const char* shortDa
     core.settings = sim::SettingsFromLocaleValues(core.locale);
 }
 
-void dz_settings_set_name(int kind, int index, const char* name) {
+void dz_settings_names(const char* kind, const char* names) {
     Core& core = TheCore();
-    switch (kind) {
-        case 0:
-            SetName(core.locale.ShortMonthNames, index, name);
-            break;
-        case 1:
-            SetName(core.locale.LongMonthNames, index, name);
-            break;
-        case 2:
-            SetName(core.locale.ShortDayNames, index, name);
-            break;
-        case 3:
-            SetName(core.locale.LongDayNames, index, name);
-            break;
-        default:
-            return;
+    const std::string_view which = kind ? kind : "";
+    const std::string_view list = names ? names : "";
+    if (which == "ShortMonthNames") {
+        SetNames(core.locale.ShortMonthNames, list);
+    } else if (which == "LongMonthNames") {
+        SetNames(core.locale.LongMonthNames, list);
+    } else if (which == "ShortDayNames") {
+        SetNames(core.locale.ShortDayNames, list);
+    } else if (which == "LongDayNames") {
+        SetNames(core.locale.LongDayNames, list);
+    } else {
+        return;
     }
     core.settings = sim::SettingsFromLocaleValues(core.locale);
 }
@@ -146,10 +154,12 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
                     core.settings);
 }
 
-void dz_command(int command) {
-    if (command < 0 || command > static_cast<int>(sim::Command::Close)) return;
+void dz_command(const char* name) {
+    if (!name) return;
+    const std::optional<sim::Command> command = web_core::CommandNamed(name);
+    if (!command) return;
     Core& core = TheCore();
-    sim::ClickPanel(core.weigher, static_cast<sim::Command>(command), core.settings);
+    sim::ClickPanel(core.weigher, *command, core.settings);
 }
 
 const char* dz_records() {

@@ -4,14 +4,13 @@
 #pragma once
 
 extern "C" {
-void dz_settings_reset();
-void dz_settings_from_patterns(const char* decimalSeparator, const char* shortDatePattern,
-                               const char* longTimePattern, const char* am, const char* pm);
-void dz_settings_set_name(int kind, int index, const char* name);
+void dz_settings(const char* decimalSeparator, const char* shortDatePattern,
+                 const char* longTimePattern, const char* am, const char* pm);
+void dz_settings_names(const char* kind, const char* names);
 void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
                int millisecond);
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
              int millisecond);
-void dz_command(int command);
+void dz_command(const char* name);
 const char* dz_records();
 }

@@ -2,17 +2,38 @@
 
 #include <cstdint>
 
+#include "design/console.h"
 #include "sim/decimal.h"
 
 namespace web_core {
 
 using sim::Bevel;
+using sim::Command;
 using sim::DisplayRecords;
 using sim::ExactJsonNumber;
+using sim::PanelOf;
 using sim::PanelRecord;
 using sim::Weigher;
 
 namespace {
+
+// The keys are the names of the window's controls, one panel a command.
+constexpr bool KeysAreControls() {
+    for (const CommandPanel& panel : kCommandPanels)
+        if (design::IndexOf(design::kControls, panel.name) == design::kNotFound) return false;
+    for (const Picture& picture : kPictures)
+        if (design::IndexOf(design::kControls, picture.name) == design::kNotFound) return false;
+    return true;
+}
+static_assert(KeysAreControls());
+
+constexpr bool OnePanelEachCommand() {
+    for (std::size_t i = 0; i < kCommandPanels.size(); ++i)
+        if (kCommandPanels[i].command != static_cast<Command>(i)) return false;
+    return true;
+}
+static_assert(OnePanelEachCommand() &&
+              kCommandPanels.size() == static_cast<std::size_t>(Command::Close) + 1);
 
 // Length of the valid UTF-8 sequence starting at `at`, or 0.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -102,9 +123,13 @@ public:
     }
     void Number(std::string_view key, int value) { Raw(key, std::to_string(value)); }
     void Flag(std::string_view key, bool value) { Raw(key, Boolean(value)); }
-    void Panel(std::string_view key, const PanelRecord& panel) {
+    // An object as the value of `key`, closed when the writer returned goes.
+    ObjectWriter Object(std::string_view key) {
         Key(key);
-        ObjectWriter inner(out_);
+        return ObjectWriter(out_);
+    }
+    void Panel(std::string_view key, const PanelRecord& panel) {
+        ObjectWriter inner = Object(key);
         inner.Flag("raised", panel.InnerBevel == Bevel::Raised);
         inner.Flag("enabled", panel.Enabled);
     }
@@ -115,6 +140,12 @@ private:
 };
 
 }  // namespace
+
+std::optional<Command> CommandNamed(std::string_view name) {
+    for (const CommandPanel& panel : kCommandPanels)
+        if (panel.name == name) return panel.command;
+    return std::nullopt;
+}
 
 std::string JsonString(std::string_view utf8) {
     std::string out;
@@ -133,15 +164,15 @@ std::string RecordsJson(const Weigher& w) {
         json.Number("CmpntShapeHeight", d.CmpntShapeHeight);
         json.Number("CmpntShapeTop", d.CmpntShapeTop);
         json.Text("ClockText", d.ClockText);
-        json.Panel("StartingPanel", d.StartingPanel);
-        json.Panel("StopPanel", d.StopPanel);
-        json.Panel("TaraPanel", d.TaraPanel);
-        json.Panel("InBoltPanel", d.InBoltPanel);
-        json.Panel("OutBoltPanel", d.OutBoltPanel);
-        json.Flag("OpnBoltTopImageVisible", d.OpnBoltTopImageVisible);
-        json.Flag("ClsBoltTopImageVisible", d.ClsBoltTopImageVisible);
-        json.Flag("OpnBoltBotImageVisible", d.OpnBoltBotImageVisible);
-        json.Flag("ClsBoltBotImageVisible", d.ClsBoltBotImageVisible);
+        {
+            ObjectWriter commands = json.Object("commands");
+            for (const CommandPanel& panel : kCommandPanels)
+                commands.Panel(panel.name, PanelOf(d, panel.command));
+        }
+        {
+            ObjectWriter visible = json.Object("visible");
+            for (const Picture& picture : kPictures) visible.Flag(picture.name, d.*picture.visible);
+        }
         json.Flag("Dosing", w.Dosing);
         json.Flag("Discharging", w.Discharging);
         json.Raw("Weight", ExactJsonNumber(w.Weight));
