@@ -62,6 +62,20 @@ QAccessibleInterface* statusBarAccessibleFactory(const QString& className, QObje
     return bar ? new StatusBarAccessible(bar) : nullptr;
 }
 
+// Draws text strictly left to right from a point on its baseline: every
+// character in the order it is stored, whatever its direction, as the
+// console's status bar shows it. Qt::TextForceLeftToRight is not enough:
+// Qt (seen with 6.4) runs the bidirectional algorithm on the text whatever
+// that flag says and takes the flag only as the paragraph's direction, so
+// a date with right-to-left marks (Qt's ar_EG pattern "d\u200F/M\u200F/yyyy")
+// showed 15/12/2026 as "152026/12/". The text is therefore drawn inside
+// LEFT-TO-RIGHT OVERRIDE ... POP DIRECTIONAL FORMATTING, which makes every
+// character a left-to-right one; neither control takes any room.
+void drawTextLeftToRight(QPainter& painter, const QPoint& baseline, const QString& text) {
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.drawText(baseline, QChar(0x202D) + text + QChar(0x202C));
+}
+
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
@@ -137,7 +151,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
         painter.setClipRect(inside);
         const int baseline =
             inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent();
-        painter.drawText(QPoint(inside.left() + kTextMargin, baseline), texts_[i]);
+        drawTextLeftToRight(painter, QPoint(inside.left() + kTextMargin, baseline), texts_[i]);
         painter.restore();
     }
 
