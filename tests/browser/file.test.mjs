@@ -31,7 +31,7 @@ test("index.html opened from disk", async () => {
     await page.mouse.click(start.x, start.y);
     await advance(page, 1000);
     assert.equal((await records(page)).caption, "  60.0 кГ");
-    assert.deepEqual(await commands(page), [0]);
+    assert.deepEqual(await commands(page), ["StartingPanel"]);
     assert.deepEqual(page.outsideRequests, []);
     assert.deepEqual(page.errors, []);
   } finally {
