@@ -44,7 +44,7 @@
 //       The records as one line of JSON (records_json.h), valid until the
 //       next call of any dz_ function:
 //       {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,
-//        "CmpntShapeHeight":3,"CmpntShapeTop":299,"ClockText":"   00:00:00",
+//        "CmpntShapeHeight":3,"CmpntShapeTop":299,"ClockText":"…",
 //        "commands":{"StartingPanel":{"raised":true,"enabled":true},
 //                    "StopPanel":{...},"TaraPanel":{...},
 //                    "InBoltPanel":{...},"OutBoltPanel":{...}},

@@ -51,7 +51,7 @@ inline constexpr std::array<Picture, 4> kPictures = {{
 std::string JsonString(std::string_view utf8);
 
 // {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,"CmpntShapeHeight":3,
-//  "CmpntShapeTop":299,"ClockText":"   00:00:00",
+//  "CmpntShapeTop":299,"ClockText":"…",
 //  "commands":{"StartingPanel":{"raised":true,"enabled":true},
 //              "StopPanel":{...},"TaraPanel":{...},"InBoltPanel":{...},
 //              "OutBoltPanel":{...}},
