@@ -9,12 +9,17 @@
 #include <QString>
 #include <QWidget>
 
+#include "design/console.h"
+
 inline void MakeBareWindow(QWidget& window) {
-    window.setWindowTitle(QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р ="));
-    QPalette teal = window.palette();
-    teal.setColor(QPalette::Window, QColor(0x00, 0x80, 0x80));
-    window.setPalette(teal);
+    constexpr const design::Window& design = design::kWindow;
+    window.setWindowTitle(
+        QString(design.titleIndent, u' ') +
+        QString::fromUtf8(design.title.data(), static_cast<qsizetype>(design.title.size())));
+    QPalette background = window.palette();
+    background.setColor(QPalette::Window, QColor(design.color.Argb()));
+    window.setPalette(background);
     window.setAutoFillBackground(true);
-    window.resize(604, 487);
-    window.move(335, 78);
+    window.resize(design.clientWidth, design.clientHeight);
+    window.move(design.left, design.top);
 }

@@ -1,16 +1,20 @@
 // The bare window with one or more parts of the console added, named in
 // FLOOR_WITH (comma-separated): "captions" (every caption the console shows
-// at start-up, in its font, colour and place), "pictures" (the three pictures shown at start-up,
-// decoded and drawn as the console does), "icon" (the window icon). Run
+// at start-up, in its font, colour and place), "pictures" (the pictures
+// shown at start-up, decoded and drawn in their places as the console does),
+// "icon" (the window icon). Every part comes from the window design. Run
 // through startup_probe against bare_window, it tells what each part costs
 // before any of the console's own code.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "bench/bare_window.h"
+#include "design/console.h"
+#include "sim/weigher.h"
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
 #include "ui/artwork/screen_image.h"
@@ -27,6 +31,52 @@ QImage Decoded(std::span<const unsigned char> jpeg) {
     return ui::ToScreenImage(ui::jpeg::Decode(jpeg));
 }
 
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A control's rectangle in the client area: its own, moved by each of its
+// parents' places.
+QRect ClientPlace(const design::Control& control) {
+    QRect place(control.rect.left, control.rect.top, control.rect.width, control.rect.height);
+    for (std::string_view parent = control.parent; !parent.empty();) {
+        const design::Control& outer = design::Find(parent);
+        place.translate(outer.rect.left, outer.rect.top);
+        parent = outer.parent;
+    }
+    return place;
+}
+
+struct Caption {
+    QString text;
+    int pixelSize;
+    QColor colour;
+    QRect place;  // client coordinates
+};
+
+// Every caption the console shows at start-up, from the window design: the
+// panels' and commands' captions, except the groups', which their children
+// cover. The readout shows the weigher's start, as the window does after
+// its creation handler (default regional settings).
+std::vector<Caption> ConsoleCaptions() {
+    sim::Weigher weigher;
+    sim::FormCreate(weigher, sim::LocalTime{}, sim::RegionalSettings{});
+    std::vector<Caption> captions;
+    for (const design::Control& control : design::kControls) {
+        const bool panel =
+            control.kind == design::Kind::Panel || control.kind == design::Kind::Command;
+        if (!panel || control.caption.empty() || control.role == design::Role::Grouping) continue;
+        QRect place = ClientPlace(control);
+        QString text = Text(control.caption);
+        if (control.name == "WeightPanel") {
+            text = QString::fromStdString(weigher.Display.WeightPanelCaption);
+            place.moveTop(weigher.Display.WeightPanelTop);
+        }
+        captions.push_back({text, control.font.pixelSize, QColor(control.fontColor.Argb()), place});
+    }
+    return captions;
+}
+
 class Parts : public QWidget {
 public:
     using QWidget::QWidget;
@@ -35,46 +85,31 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         if (With("captions")) {
-            struct Caption {
-                const char* text;
-                int pixelSize;
-                QColor colour;
-                QRect place;  // client coordinates
-            };
-            const QColor navy(0x00, 0x00, 0x80), blue(0x00, 0x00, 0xFF), red(0xFF, 0x00, 0x00);
-            static const Caption captions[] = {
-                {"= Панель  управления  =", 12, blue, {403, 12, 180, 25}},
-                {"П У С К", 11, navy, {403, 37, 180, 25}},
-                {"ТАРА", 11, navy, {403, 62, 180, 25}},
-                {"С Т О П", 12, red, {403, 87, 180, 25}},
-                {"= Задвижка весов =", 12, blue, {405, 114, 176, 20}},
-                {"ОТКРЫТЬ", 11, navy, {405, 134, 90, 25}},
-                {"ЗАКРЫТЬ", 11, navy, {495, 134, 90, 25}},
-                {"1000.0 кГ", 12, red, {18, 73, 65, 17}},
-                {"  10.0 кГ", 12, red, {310, 307, 65, 17}},
-            };
+            static const std::vector<Caption> captions = ConsoleCaptions();
             for (const Caption& caption : captions) {
                 painter.setFont(ui::ConsoleFont(caption.pixelSize));
                 painter.setPen(caption.colour);
-                painter.drawText(caption.place, Qt::AlignCenter, QString::fromUtf8(caption.text));
+                painter.drawText(caption.place, Qt::AlignCenter, caption.text);
             }
         }
         if (With("pictures")) {
             if (pictures_.empty()) {
-                for (auto picture :
-                     {ui::artwork::ClsBoltTop, ui::artwork::Dosatop, ui::artwork::ClsBoltBot})
-                    pictures_.push_back(Decoded(picture()));
+                for (const design::Control& control : design::kControls) {
+                    if (control.kind != design::Kind::Picture || !control.visible) continue;
+                    pictures_.push_back({Decoded(ui::artwork::Picture(control.picture)),
+                                         ClientPlace(control).topLeft()});
+                }
             }
-            int top = 10;
-            for (const QImage& picture : pictures_) {
-                painter.drawImage(QPoint(100, top), picture);
-                top += picture.height();
-            }
+            for (const auto& [picture, place] : pictures_) painter.drawImage(place, picture);
         }
     }
 
 private:
-    std::vector<QImage> pictures_;
+    struct Placed {
+        QImage picture;
+        QPoint place;
+    };
+    std::vector<Placed> pictures_;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
 #include "ui/frm_main.h"
-#include "ui/panel.h"
+#include "ui/command.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct ShownWindow {
         QApplication::processEvents();
     }
 
-    void Click(const char* panel) { emit window.findChild<ui::Panel*>(panel)->clicked(); }
+    void Click(const char* panel) { emit window.findChild<ui::Command*>(panel)->clicked(); }
 
     void Tick() {
         window.TimerTimer();

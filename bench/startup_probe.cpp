@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "design/console.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
@@ -50,9 +52,12 @@ constexpr int kEventWaitMs = 5;
 // A client point that shows the window background in both programs.
 constexpr int kProbeX = 40;
 constexpr int kProbeY = 40;
-constexpr unsigned long kTeal = 0x008080;
+constexpr unsigned long kTeal = design::kWindow.color.Argb() & 0xFFFFFFu;
 
-std::string Caption() { return std::string(61, ' ') + "= Д О З А Т О Р ="; }
+std::string Caption() {
+    return std::string(static_cast<std::size_t>(design::kWindow.titleIndent), ' ') +
+           std::string(design::kWindow.title);
+}
 
 // A window may go away between two requests; such errors are expected.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }

@@ -143,6 +143,16 @@ inline constexpr std::array kControls = {
 inline constexpr std::array<std::string_view, 5> kTabOrder = {
     "StartingPanel", "StopPanel", "TaraPanel", "InBoltPanel", "OutBoltPanel"};
 
+// The one-second tick: a timer with no face, started when the controls
+// exist. A precise timer keeps its interval instead of letting the system
+// coalesce it with others.
+struct Timer {
+    std::string_view name;
+    int intervalMs;
+    bool precise;
+};
+inline constexpr Timer kTimer{"Timer", 1000, true};
+
 // The window.
 struct Window {
     std::string_view title;  // shown after kTitleIndent blanks

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace ui::artwork {
+
+// The picture of a design's picture key (design::Control::picture, e.g.
+// "cls_bolt_top"); empty for a key that has none.
+std::span<const unsigned char> Picture(std::string_view key);
 
 std::span<const unsigned char> ClsBoltTop();  // top gate closed, 217 x 60
 std::span<const unsigned char> OpnBoltTop();  // top gate open, 217 x 60

@@ -1,19 +1,31 @@
-// The classic desktop look the console is drawn in: fixed system colours,
-// so that the captions stay readable under any theme and a disabled control
-// looks exactly like an enabled one, the 3-D bevel ring and the dotted focus
-// rectangle.
+// The classic desktop look the console is drawn in: fixed system colours
+// (the design's, design/console.h), so that the captions stay readable under
+// any theme and a disabled control looks exactly like an enabled one, the
+// 3-D bevel ring, the dotted focus rectangle, and the face that panels and
+// commands share.
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 
-namespace ui::classic {
+#include "design/console.h"
 
-inline constexpr QRgb kButtonFace = 0xFFD4D0C8;
-inline constexpr QRgb kHighlight = 0xFFFFFFFF;
-inline constexpr QRgb kShadow = 0xFF808080;
-inline constexpr QRgb kCaptionText = 0xFFFFFFFF;
+namespace ui {
+
+// A panel's or a command's inner bevel; the outer ring is always raised.
+enum class Bevel { Raised, Lowered };
+
+namespace classic {
+
+inline constexpr QRgb kButtonFace = design::kButtonFace.Argb();
+inline constexpr QRgb kHighlight = design::kHighlight.Argb();
+inline constexpr QRgb kShadow = design::kShadow.Argb();
+inline constexpr QRgb kCaptionText = design::kCaptionText.Argb();
+inline constexpr QRgb kStatusText = design::kStatusText.Argb();
 
 // One bevel ring, `width` pixels wide, whose outer edge lies `inset` pixels
 // inside `bounds`. Each pixel-wide layer of the ring is drawn as four
@@ -58,4 +70,42 @@ inline void PaintFocusRect(QPainter& painter, const QRect& frame, const QColor& 
     }
 }
 
-}  // namespace ui::classic
+// How a panel or a command looks.
+struct Face {
+    int bevelWidth = 1;  // each of the two rings
+    Bevel inner = Bevel::Raised;
+    QColor color;  // inside the rings
+    QColor captionColor;
+};
+
+// The inside of a face: what the two rings leave.
+inline QRect FaceInside(const QRect& bounds, int bevelWidth) {
+    const int rings = 2 * bevelWidth;
+    return bounds.adjusted(rings, rings, -rings, -rings);
+}
+
+// The whole face of a panel or a command, the one drawing both share: the
+// raised outer ring, the inner ring, the face colour inside, the dotted
+// focus rectangle just inside the rings when `focusCue`, and `caption` (none
+// when empty) on one line in `font`, its whole string, blanks included,
+// centred both ways on whole pixels so that the glyphs stay sharp. The
+// caption is drawn last and may run over the rings when it is wider than
+// the inside. Nothing depends on the enabled state.
+inline void PaintFace(QPainter& painter, const QRect& bounds, const Face& face, const QFont& font,
+                      const QString& caption, bool focusCue) {
+    PaintBevelRing(painter, bounds, 0, face.bevelWidth, true);
+    PaintBevelRing(painter, bounds, face.bevelWidth, face.bevelWidth, face.inner == Bevel::Raised);
+    const QRect inside = FaceInside(bounds, face.bevelWidth);
+    if (inside.isValid()) painter.fillRect(inside, face.color);
+    if (focusCue) PaintFocusRect(painter, inside, face.color);
+    if (caption.isEmpty()) return;
+    painter.setFont(font);
+    painter.setPen(face.captionColor);
+    const QFontMetrics metrics(font);
+    const int x = bounds.left() + (bounds.width() - metrics.horizontalAdvance(caption)) / 2;
+    const int y = bounds.top() + (bounds.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPoint(x, y), caption);
+}
+
+}  // namespace classic
+}  // namespace ui

@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
+#include <string_view>
+#include <type_traits>
 
 #include "ui/artwork.h"
-#include "ui/classic_look.h"
+#include "ui/command.h"
 #include "ui/console_parts.h"
 #include "ui/panel.h"
 #include "ui/picture.h"
@@ -19,82 +21,122 @@
 
 namespace {
 
-// The design's named colours; the system colours are the classic ones.
-const QColor kTeal(0x00, 0x80, 0x80);
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kYellow(0xFF, 0xFF, 0x00);
-const QColor kButtonFace(ui::classic::kButtonFace);
-const QColor kCaptionText(ui::classic::kCaptionText);
+using design::kControls;
+constexpr std::size_t kControlCount = kControls.size();
 
-// The area the controls take: scroll bars appear when the client area is
-// smaller.
-constexpr QSize kControlsExtent(585, 434);
-constexpr int kStatusBarHeight = 19;
-constexpr int kWeightPanelLeft = 310;
-constexpr QRect kLevelBarColumns(18, 0, 183, 0);
-
-enum class Look { Window, Header, Alarm };
-
-struct PanelDesign {
-    const char* name;
-    ui::Panel* TFrmMain::*member;
-    ui::Panel* TFrmMain::*parent;  // none: the client area
-    QRect geometry;
-    const char* caption;
-    ui::Panel::Bevel inner;
-    int bevelWidth;
-    Look look;
-    QColor color;
-    const char* hint;
-    bool enabled;
-    QAccessible::Role role;
-};
-
-ui::Panel* MakePanel(QWidget* parent, const PanelDesign& design) {
-    auto* panel = new ui::Panel(parent);
-    panel->setObjectName(design.name);
-    panel->setGeometry(design.geometry);
-    panel->setCaption(QString::fromUtf8(design.caption));
-    panel->setInnerBevel(design.inner);
-    panel->setBevelWidth(design.bevelWidth);
-    panel->setColor(design.color);
-    switch (design.look) {
-        case Look::Window:  // the window's font, inherited
-            panel->setCaptionColor(kNavy);
-            break;
-        case Look::Header:
-            panel->setFont(ui::ConsoleFont(12));
-            panel->setCaptionColor(kBlue);
-            break;
-        case Look::Alarm:
-            panel->setFont(ui::ConsoleFont(12));
-            panel->setCaptionColor(kRed);
-            break;
+// Each control's parent as its place in the design's table, resolved when
+// the program is compiled; -1 for the client area.
+constexpr std::array<int, kControlCount> kParents = [] {
+    std::array<int, kControlCount> parents{};
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        parents[i] =
+            kControls[i].parent.empty() ? -1 : design::IndexOf(kControls, kControls[i].parent);
     }
-    if (design.hint) panel->setHint(QString::fromUtf8(design.hint));
-    panel->setEnabled(design.enabled);
-    panel->setAccessibleRole(design.role);
-    return panel;
+    return parents;
+}();
+
+template <typename T>
+consteval design::Kind KindOf() {
+    if constexpr (std::is_same_v<T, ui::Command>) return design::Kind::Command;
+    if constexpr (std::is_same_v<T, ui::Picture>) return design::Kind::Picture;
+    if constexpr (std::is_same_v<T, ui::Shape>) return design::Kind::Shape;
+    return design::Kind::Panel;
 }
 
-ui::Picture* MakePicture(QWidget* parent, const char* name, QRect geometry,
-                         std::span<const unsigned char> jpeg, bool visible) {
-    auto* picture = new ui::Picture(jpeg, parent);
-    picture->setObjectName(name);
-    picture->setGeometry(geometry);
-    picture->setVisible(visible);
-    return picture;
+// The place in the design's table of the control `name`, which must be a T:
+// a name the design lacks, or a control of another kind, stops the build.
+template <typename T>
+consteval std::size_t Index(std::string_view name) {
+    const design::Control& control = design::Find(name);
+    if (control.kind != KindOf<T>()) throw "the design makes this control of another kind";
+    return static_cast<std::size_t>(&control - kControls.data());
 }
 
-ui::Panel::Bevel ToPanelBevel(sim::Bevel bevel) {
-    return bevel == sim::Bevel::Raised ? ui::Panel::Bevel::Raised : ui::Panel::Bevel::Lowered;
+// The commands' places in the design's table, in Tab order.
+constexpr auto kTabIndices = [] {
+    std::array<std::size_t, design::kTabOrder.size()> indices{};
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::size_t>(design::IndexOf(kControls, design::kTabOrder[i]));
+    return indices;
+}();
+
+// The weigher's record of each command, in Tab order.
+constexpr sim::PanelRecord sim::DisplayRecords::*RecordOf(std::string_view name) {
+    if (name == "StartingPanel") return &sim::DisplayRecords::StartingPanel;
+    if (name == "StopPanel") return &sim::DisplayRecords::StopPanel;
+    if (name == "TaraPanel") return &sim::DisplayRecords::TaraPanel;
+    if (name == "InBoltPanel") return &sim::DisplayRecords::InBoltPanel;
+    if (name == "OutBoltPanel") return &sim::DisplayRecords::OutBoltPanel;
+    return nullptr;
+}
+constexpr auto kCommandRecords = [] {
+    std::array<sim::PanelRecord sim::DisplayRecords::*, design::kTabOrder.size()> records{};
+    for (std::size_t i = 0; i < records.size(); ++i) records[i] = RecordOf(design::kTabOrder[i]);
+    return records;
+}();
+static_assert(
+    [] {
+        for (auto record : kCommandRecords)
+            if (record == nullptr) return false;
+        return true;
+    }(),
+    "a command of the design's tab order has no record in the weigher");
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The command panels' records, in the order of TFrmMain::Commands().
-std::array<const sim::PanelRecord*, 5> CommandRecords(const sim::DisplayRecords& d) {
-    return {&d.StartingPanel, &d.StopPanel, &d.TaraPanel, &d.InBoltPanel, &d.OutBoltPanel};
+QColor Colour(design::Rgb rgb) { return QColor(rgb.Argb()); }
+
+ui::Bevel ToBevel(design::Bevel bevel) {
+    return bevel == design::Bevel::Raised ? ui::Bevel::Raised : ui::Bevel::Lowered;
+}
+
+ui::Bevel ToBevel(sim::Bevel bevel) {
+    return bevel == sim::Bevel::Raised ? ui::Bevel::Raised : ui::Bevel::Lowered;
+}
+
+// A panel or a command takes the design's look.
+template <typename Control>
+void SetFace(Control* control, const design::Control& design) {
+    control->setInnerBevel(ToBevel(design.inner));
+    control->setBevelWidth(design.bevelWidth);
+    control->setColor(Colour(design.color));
+    control->setCaptionColor(Colour(design.fontColor));
+}
+
+QWidget* MakeControl(QWidget* parent, const design::Control& design) {
+    switch (design.kind) {
+        case design::Kind::Panel: {
+            auto* panel = new ui::Panel(parent);
+            SetFace(panel, design);
+            panel->setCaption(Text(design.caption));
+            panel->setAccessibleRole(design.role == design::Role::Grouping
+                                         ? QAccessible::Grouping
+                                         : QAccessible::StaticText);
+            return panel;
+        }
+        case design::Kind::Command: {
+            auto* command = new ui::Command(parent);
+            SetFace(command, design);
+            command->setText(Text(design.caption));
+            command->setHint(Text(design.hint));
+            command->setAccessibleName(Text(design.accessibleName));
+            // A command described by nothing of its own is described by
+            // its hint.
+            command->setAccessibleDescription(Text(
+                design.accessibleDescription.empty() ? design.hint : design.accessibleDescription));
+            return command;
+        }
+        case design::Kind::Picture:
+            return new ui::Picture(ui::artwork::Picture(design.picture), parent);
+        case design::Kind::Shape: {
+            auto* shape = new ui::Shape(parent);
+            shape->setBrushColor(Colour(design.color));
+            return shape;
+        }
+    }
+    return nullptr;
 }
 
 // The place of the first command after `from` (step +1) or before it
@@ -115,6 +157,10 @@ void ShowPictureRecord(ui::Picture* picture, bool visible, bool shown) {
     if (visible != shown) picture->setVisible(visible);
 }
 
+// The level bar keeps the design's columns; the readout its column.
+constexpr design::Rect kLevelBar = design::Find("CmpntShape").rect;
+constexpr int kWeightPanelLeft = design::Find("WeightPanel").rect.left;
+
 }  // namespace
 
 sim::LocalTime TFrmMain::SystemClock() {
@@ -126,14 +172,15 @@ sim::LocalTime TFrmMain::SystemClock() {
 }
 
 const QString& TFrmMain::Caption() {
-    static const QString caption = QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р =");
+    static const QString caption =
+        QString(design::kWindow.titleIndent, u' ') + Text(design::kWindow.title);
     return caption;
 }
 
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("FrmMain");
     setWindowTitle(Caption());
-    setFont(ui::ConsoleFont(11));
+    setFont(ui::ConsoleFont(design::kWindow.font.pixelSize));
     if (const QImage icon = ui::ReadConsoleIcon(); !icon.isNull())
         setWindowIcon(QPixmap::fromImage(icon));
     settings_ = ui::ReadRegionalSettings();
@@ -149,97 +196,127 @@ TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
 TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::BuildControls() {
-    using Bevel = ui::Panel::Bevel;
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QPalette teal = palette();
-    teal.setColor(QPalette::Window, kTeal);
+    QPalette windowColour = palette();
+    windowColour.setColor(QPalette::Window, Colour(design::kWindow.color));
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(true);
-    scrollArea_->setPalette(teal);
+    scrollArea_->setPalette(windowColour);
     scrollArea_->viewport()->setAutoFillBackground(true);
-    scrollArea_->viewport()->setPalette(teal);
+    scrollArea_->viewport()->setPalette(windowColour);
 
+    // The area the controls take: scroll bars appear when the client area
+    // is smaller.
     canvas_ = new QWidget;
     canvas_->setObjectName("Canvas");
-    canvas_->setMinimumSize(kControlsExtent);
+    canvas_->setMinimumSize(design::kWindow.controlsWidth, design::kWindow.controlsHeight);
     canvas_->setAutoFillBackground(true);
-    canvas_->setPalette(teal);
+    canvas_->setPalette(windowColour);
 
+    constexpr const design::StatusBar& bar = design::kStatusBar;
     StatusBar = new ui::StatusBar(this);
     StatusBar->setObjectName("StatusBar");
-    StatusBar->setFixedHeight(kStatusBarHeight);
-    StatusBar->setPanelWidths({780, 130});
-    StatusBar->setPanelText(1, QString::fromUtf8("   00:00:00"));
+    StatusBar->setFixedHeight(bar.height);
+    StatusBar->setPanelWidths(QVector<int>(bar.partWidths.begin(), bar.partWidths.end()));
+    StatusBar->setPanelText(static_cast<int>(bar.partWidths.size()) - 1, Text(bar.clockText));
+    if (bar.font.pixelSize != design::kWindow.font.pixelSize)
+        StatusBar->setFont(ui::ConsoleFont(bar.font.pixelSize));
 
-    // Creation order is painting order: later siblings lie on top. The
-    // top-aligned panels of ManagementPanel stack in the order of their tops
-    // and span the parent's inner width.
-    using Role = QAccessible::Role;
-    // clang-format off
-    const PanelDesign panels[] = {
-        {"ManagementPanel", &TFrmMain::ManagementPanel, nullptr, {401, 10, 184, 151}, "ManagementPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
-        {"HeadManagementPanel", &TFrmMain::HeadManagementPanel, &TFrmMain::ManagementPanel, {2, 2, 180, 25}, "= Панель  управления  =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
-        {"StartingPanel", &TFrmMain::StartingPanel, &TFrmMain::ManagementPanel, {2, 27, 180, 25}, "П У С К", Bevel::Raised, 2, Look::Window, kButtonFace, "Запуск дозирования", true, Role::Button},
-        {"StopPanel", &TFrmMain::StopPanel, &TFrmMain::ManagementPanel, {2, 77, 180, 25}, "С Т О П", Bevel::Lowered, 2, Look::Alarm, kButtonFace, "Общий СТОР", false, Role::Button},
-        {"TaraPanel", &TFrmMain::TaraPanel, &TFrmMain::ManagementPanel, {2, 52, 180, 25}, "ТАРА", Bevel::Raised, 2, Look::Window, kButtonFace, "Оттарить весы", true, Role::Button},
-        {"ManageBoltPanel", &TFrmMain::ManageBoltPanel, &TFrmMain::ManagementPanel, {2, 102, 180, 49}, "ManageBoltPanel", Bevel::Lowered, 1, Look::Window, kButtonFace, nullptr, true, Role::Grouping},
-        {"HeadManageBoltPanel", &TFrmMain::HeadManageBoltPanel, &TFrmMain::ManageBoltPanel, {2, 2, 176, 20}, "= Задвижка весов =", Bevel::Lowered, 1, Look::Header, kButtonFace, nullptr, true, Role::StaticText},
-        {"InBoltPanel", &TFrmMain::InBoltPanel, &TFrmMain::ManageBoltPanel, {2, 22, 90, 25}, "ОТКРЫТЬ", Bevel::Raised, 2, Look::Window, kButtonFace, "Открыть ЗАДВИЖКУ весов", true, Role::Button},
-        {"OutBoltPanel", &TFrmMain::OutBoltPanel, &TFrmMain::ManageBoltPanel, {92, 22, 90, 25}, "ЗАКРЫТЬ", Bevel::Lowered, 2, Look::Window, kButtonFace, "Закрыть ЗАДВИЖКУ весов", false, Role::Button},
-        {"DoseExcPanel", &TFrmMain::DoseExcPanel, nullptr, {18, 73, 65, 17}, "1000.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
-        {"WeightPanel", &TFrmMain::WeightPanel, nullptr, {kWeightPanelLeft, 310, 65, 17}, "0.0 кГ", Bevel::Lowered, 1, Look::Alarm, kCaptionText, nullptr, true, Role::StaticText},
-        {"BunkPanel", &TFrmMain::BunkPanel, nullptr, {85, 10, 220, 424}, "BunkPanel", Bevel::Lowered, 1, Look::Window, kCaptionText, nullptr, true, Role::Grouping},
-    };
-    // clang-format on
-    for (const PanelDesign& design : panels) {
-        QWidget* parent = design.parent ? this->*design.parent : canvas_;
-        this->*design.member = MakePanel(parent, design);
+    // The design's controls in its order, which is painting order: later
+    // siblings lie on top. A control inherits the window's font unless the
+    // design gives it another size.
+    std::array<QWidget*, kControlCount> built{};
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const design::Control& design = kControls[i];
+        QWidget* const parent =
+            kParents[i] < 0 ? canvas_ : built[static_cast<std::size_t>(kParents[i])];
+        QWidget* const control = MakeControl(parent, design);
+        control->setObjectName(
+            QString::fromLatin1(design.name.data(), static_cast<qsizetype>(design.name.size())));
+        control->setGeometry(design.rect.left, design.rect.top, design.rect.width,
+                             design.rect.height);
+        if (design.font.pixelSize != design::kWindow.font.pixelSize)
+            control->setFont(ui::ConsoleFont(design.font.pixelSize));
+        if (!design.enabled) control->setEnabled(false);
+        if (!design.visible) control->setVisible(false);
+        built[i] = control;
     }
+    auto bind = [&built]<typename T>(T*& member, std::size_t index) {
+        member = static_cast<T*>(built[index]);
+    };
+    bind(ManagementPanel, Index<ui::Panel>("ManagementPanel"));
+    bind(HeadManagementPanel, Index<ui::Panel>("HeadManagementPanel"));
+    bind(StartingPanel, Index<ui::Command>("StartingPanel"));
+    bind(StopPanel, Index<ui::Command>("StopPanel"));
+    bind(TaraPanel, Index<ui::Command>("TaraPanel"));
+    bind(ManageBoltPanel, Index<ui::Panel>("ManageBoltPanel"));
+    bind(HeadManageBoltPanel, Index<ui::Panel>("HeadManageBoltPanel"));
+    bind(InBoltPanel, Index<ui::Command>("InBoltPanel"));
+    bind(OutBoltPanel, Index<ui::Command>("OutBoltPanel"));
+    bind(DoseExcPanel, Index<ui::Panel>("DoseExcPanel"));
+    bind(WeightPanel, Index<ui::Panel>("WeightPanel"));
+    bind(BunkPanel, Index<ui::Panel>("BunkPanel"));
+    bind(ClsBoltTopImage, Index<ui::Picture>("ClsBoltTopImage"));
+    bind(OpnBoltTopImage, Index<ui::Picture>("OpnBoltTopImage"));
+    bind(DosatopImage, Index<ui::Picture>("DosatopImage"));
+    bind(OpnBoltBotImage, Index<ui::Picture>("OpnBoltBotImage"));
+    bind(ClsBoltBotImage, Index<ui::Picture>("ClsBoltBotImage"));
+    bind(CmpntShape, Index<ui::Shape>("CmpntShape"));
 
-    ClsBoltTopImage =
-        MakePicture(BunkPanel, "ClsBoltTopImage", {2, 2, 219, 60}, ui::artwork::ClsBoltTop(), true);
-    OpnBoltTopImage = MakePicture(BunkPanel, "OpnBoltTopImage", {2, 2, 219, 60},
-                                  ui::artwork::OpnBoltTop(), false);
-    DosatopImage =
-        MakePicture(BunkPanel, "DosatopImage", {2, 58, 219, 305}, ui::artwork::Dosatop(), true);
-    OpnBoltBotImage = MakePicture(BunkPanel, "OpnBoltBotImage", {2, 363, 219, 61},
-                                  ui::artwork::OpnBoltBot(), false);
-    ClsBoltBotImage = MakePicture(BunkPanel, "ClsBoltBotImage", {2, 363, 219, 61},
-                                  ui::artwork::ClsBoltBot(), true);
-    CmpntShape = new ui::Shape(BunkPanel);
-    CmpntShape->setObjectName("CmpntShape");
-    CmpntShape->setBrushColor(kYellow);
-    CmpntShape->setGeometry(kLevelBarColumns.left(), 300, kLevelBarColumns.width(), 3);
+    // The commands in Tab order, each bound to its handler.
+    struct Handler {
+        std::string_view name;
+        void (TFrmMain::*click)();
+    };
+    static constexpr std::array<Handler, kCommandCount> kHandlers = [] {
+        constexpr Handler handlers[] = {
+            {"StartingPanel", &TFrmMain::StartingPanelClick},
+            {"StopPanel", &TFrmMain::StopPanelClick},
+            {"TaraPanel", &TFrmMain::TaraPanelClick},
+            {"InBoltPanel", &TFrmMain::InBoltPanelClick},
+            {"OutBoltPanel", &TFrmMain::OutBoltPanelClick},
+        };
+        std::array<Handler, kCommandCount> inTabOrder{};
+        for (std::size_t i = 0; i < inTabOrder.size(); ++i) {
+            for (const Handler& handler : handlers)
+                if (handler.name == design::kTabOrder[i]) inTabOrder[i] = handler;
+        }
+        return inTabOrder;
+    }();
+    static_assert(
+        [] {
+            for (const Handler& handler : kHandlers)
+                if (handler.click == nullptr) return false;
+            return true;
+        }(),
+        "a command of the design's tab order has no handler");
+    for (std::size_t i = 0; i < kTabIndices.size(); ++i) {
+        commands_[i] = static_cast<ui::Command*>(built[kTabIndices[i]]);
+        connect(commands_[i], &ui::Command::clicked, this, kHandlers[i].click);
+    }
 
     scrollArea_->setWidget(canvas_);
     layout->addWidget(scrollArea_, 1);
     layout->addWidget(StatusBar);
 
-    connect(StartingPanel, &ui::Panel::clicked, this, &TFrmMain::StartingPanelClick);
-    connect(StopPanel, &ui::Panel::clicked, this, &TFrmMain::StopPanelClick);
-    connect(TaraPanel, &ui::Panel::clicked, this, &TFrmMain::TaraPanelClick);
-    connect(InBoltPanel, &ui::Panel::clicked, this, &TFrmMain::InBoltPanelClick);
-    connect(OutBoltPanel, &ui::Panel::clicked, this, &TFrmMain::OutBoltPanelClick);
-
     // The timer counts from the moment the controls exist; its ticks come
     // through the event loop, so never before the window is created, and
     // a late tick is not repeated.
     Timer = new QTimer(this);
-    Timer->setObjectName("Timer");
-    Timer->setTimerType(Qt::PreciseTimer);
-    Timer->setInterval(1000);
+    Timer->setObjectName(Text(design::kTimer.name));
+    Timer->setTimerType(design::kTimer.precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+    Timer->setInterval(design::kTimer.intervalMs);
     connect(Timer, &QTimer::timeout, this, &TFrmMain::TimerTimer);
     Timer->start();
 
-    resize(kClientWidth, kClientHeight);
-    move(335, 78);
+    resize(design::kWindow.clientWidth, design::kWindow.clientHeight);
+    move(design::kWindow.left, design::kWindow.top);
 }
 
 void TFrmMain::FormCreate() { sim::FormCreate(weigher_, clock_(), settings_); }
@@ -283,36 +360,35 @@ void TFrmMain::ShowRecords() {
         WeightPanel->move(kWeightPanelLeft, d.WeightPanelTop);
     }
     if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop) {
-        CmpntShape->setGeometry(kLevelBarColumns.left(), d.CmpntShapeTop, kLevelBarColumns.width(),
+        CmpntShape->setGeometry(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width,
                                 std::max(0, d.CmpntShapeHeight));
     }
     if (d.ClockText != shown_.ClockText) {
-        StatusBar->setPanelText(1, QString::fromStdString(d.ClockText));
+        StatusBar->setPanelText(StatusBar->panelCount() - 1, QString::fromStdString(d.ClockText));
     }
 
-    const auto commands = Commands();
-    const auto records = CommandRecords(d);
-    const auto shown = CommandRecords(shown_);
     for (int i = 0; i < kCommandCount; ++i) {
-        if (records[i]->InnerBevel != shown[i]->InnerBevel)
-            commands[i]->setInnerBevel(ToPanelBevel(records[i]->InnerBevel));
-        if (records[i]->Enabled && !shown[i]->Enabled) commands[i]->setEnabled(true);
+        const sim::PanelRecord& record = d.*kCommandRecords[i];
+        const sim::PanelRecord& was = shown_.*kCommandRecords[i];
+        if (record.InnerBevel != was.InnerBevel)
+            commands_[i]->setInnerBevel(ToBevel(record.InnerBevel));
+        if (record.Enabled && !was.Enabled) commands_[i]->setEnabled(true);
     }
     // Disabling the focused command would make the toolkit move the focus
     // at once, judged from half-applied records, and again if the command
     // it chose is disabled next. The focus moves once instead, to the next
     // command the final records make available, before any is disabled.
-    if (const int focused = FocusedCommand(); focused >= 0 && !records[focused]->Enabled) {
-        const int next =
-            NextAvailable(focused, +1, kCommandCount, [&](int i) { return records[i]->Enabled; });
+    auto enabled = [&d](int i) { return (d.*kCommandRecords[i]).Enabled; };
+    if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
+        const int next = NextAvailable(focused, +1, kCommandCount, enabled);
         if (next >= 0) {
-            FocusCommand(commands[next], Qt::OtherFocusReason);
+            FocusCommand(commands_[next], Qt::OtherFocusReason);
         } else {
             setFocus(Qt::OtherFocusReason);
         }
     }
     for (int i = 0; i < kCommandCount; ++i) {
-        if (!records[i]->Enabled && shown[i]->Enabled) commands[i]->setEnabled(false);
+        if (!enabled(i) && (shown_.*kCommandRecords[i]).Enabled) commands_[i]->setEnabled(false);
     }
     ShowPictureRecord(OpnBoltTopImage, d.OpnBoltTopImageVisible, shown_.OpnBoltTopImageVisible);
     ShowPictureRecord(ClsBoltTopImage, d.ClsBoltTopImageVisible, shown_.ClsBoltTopImageVisible);
@@ -321,20 +397,15 @@ void TFrmMain::ShowRecords() {
     shown_ = d;
 }
 
-std::array<ui::Panel*, TFrmMain::kCommandCount> TFrmMain::Commands() const {
-    return {StartingPanel, StopPanel, TaraPanel, InBoltPanel, OutBoltPanel};
-}
-
 int TFrmMain::FocusedCommand() const {
-    const auto commands = Commands();
     const QWidget* focused = focusWidget();
     for (int i = 0; i < kCommandCount; ++i) {
-        if (commands[i] == focused) return i;
+        if (commands_[i] == focused) return i;
     }
     return -1;
 }
 
-void TFrmMain::FocusCommand(ui::Panel* command, Qt::FocusReason reason) {
+void TFrmMain::FocusCommand(ui::Command* command, Qt::FocusReason reason) {
     command->setFocus(reason);
     // In a window smaller than the console the focus stays in sight.
     scrollArea_->ensureWidgetVisible(command);
@@ -344,10 +415,9 @@ bool TFrmMain::focusNextPrevChild(bool next) {
     // Only the commands that can be given take the focus, in their own
     // order, round the end; nothing else in the window does. The toolkit
     // marks the window as focused from the keyboard, which shows the cue.
-    const auto commands = Commands();
     const int to = NextAvailable(FocusedCommand(), next ? +1 : -1, kCommandCount,
-                                 [&](int i) { return commands[i]->isEnabled(); });
-    if (to >= 0) FocusCommand(commands[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                                 [&](int i) { return commands_[i]->isEnabled(); });
+    if (to >= 0) FocusCommand(commands_[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

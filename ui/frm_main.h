@@ -1,17 +1,21 @@
 // The operator window: the hopper mimic, the level bar and readout, the
-// command panels and the status-bar clock, bound to the weigher.
+// command panels and the status-bar clock, bound to the weigher. Every
+// control, the window and the status bar are built from the window design
+// (design/console.h).
 #pragma once
 
 #include <QWidget>
 #include <array>
 #include <functional>
 
+#include "design/console.h"
 #include "sim/weigher.h"
 
 class QScrollArea;
 class QTimer;
 
 namespace ui {
+class Command;
 class Panel;
 class Picture;
 class Shape;
@@ -29,8 +33,8 @@ public:
     const sim::RegionalSettings& settings() const { return settings_; }
 
     // The window's designed client size and caption.
-    static constexpr int kClientWidth = 604;
-    static constexpr int kClientHeight = 487;
+    static constexpr int kClientWidth = design::kWindow.clientWidth;
+    static constexpr int kClientHeight = design::kWindow.clientHeight;
     static const QString& Caption();
 
     // Invoked by the timer; public so that a test can tick without waiting.
@@ -60,13 +64,13 @@ private:
     // those whose record changed since the last call.
     void ShowRecords();
 
-    // The command panels in the order Tab visits them.
-    static constexpr int kCommandCount = 5;
-    std::array<ui::Panel*, kCommandCount> Commands() const;
+    // The commands in the order Tab visits them (design::kTabOrder).
+    static constexpr int kCommandCount = static_cast<int>(design::kTabOrder.size());
+    std::array<ui::Command*, kCommandCount> commands_{};
     // The place in that order of the command that has (or, while the window
     // is inactive, will get back) the focus; -1 for none.
     int FocusedCommand() const;
-    void FocusCommand(ui::Panel* command, Qt::FocusReason reason);
+    void FocusCommand(ui::Command* command, Qt::FocusReason reason);
 
     Clock clock_ = SystemClock;
     sim::Weigher weigher_;
@@ -79,13 +83,13 @@ private:
     QTimer* Timer = nullptr;
     ui::Panel* ManagementPanel = nullptr;
     ui::Panel* HeadManagementPanel = nullptr;
-    ui::Panel* StartingPanel = nullptr;
-    ui::Panel* StopPanel = nullptr;
-    ui::Panel* TaraPanel = nullptr;
+    ui::Command* StartingPanel = nullptr;
+    ui::Command* StopPanel = nullptr;
+    ui::Command* TaraPanel = nullptr;
     ui::Panel* ManageBoltPanel = nullptr;
     ui::Panel* HeadManageBoltPanel = nullptr;
-    ui::Panel* InBoltPanel = nullptr;
-    ui::Panel* OutBoltPanel = nullptr;
+    ui::Command* InBoltPanel = nullptr;
+    ui::Command* OutBoltPanel = nullptr;
     ui::Panel* DoseExcPanel = nullptr;
     ui::Panel* WeightPanel = nullptr;
     ui::Panel* BunkPanel = nullptr;

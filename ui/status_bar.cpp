@@ -18,22 +18,21 @@ using classic::kButtonFace;
 using classic::kHighlight;
 using classic::kShadow;
 
-constexpr int kBarHeight = 19;
-constexpr int kPanelTop = 2;    // rows of bare face above the panels
-constexpr int kPanelGap = 2;    // face between one panel's right edge and the next
-constexpr int kTextMargin = 2;  // inside the bevel, before the text
-constexpr int kGripSize = 12;   // the grip's square in the bottom-right corner
+// The classic bar's metrics, from the design.
+constexpr int kBarHeight = design::kStatusBar.height;
+constexpr int kPanelTop = design::kStatusBar.partTop;       // rows of bare face above the panels
+constexpr int kPanelGap = design::kStatusBar.partGap;       // face between one panel and the next
+constexpr int kTextMargin = design::kStatusBar.textMargin;  // inside the bevel, before the text
+constexpr int kGripSize = design::kStatusBar.gripSize;      // the grip's square, bottom right
 
-// Three ridges running diagonally across the corner, each a pair of shadow
-// lines with a highlight line above and to the left of them.
+// The design's ridges running diagonally across the corner, each a pair of
+// shadow lines with a highlight line above and to the left of them.
 void paintSizeGrip(QPainter& painter, const QRect& grip) {
     const QPoint corner = grip.bottomRight();
-    for (int ridge = 0; ridge < 3; ++ridge) {
-        for (int line = 1; line <= 3; ++line) {
-            const int distance = 4 * ridge + line;  // from the corner, along each edge
-            painter.setPen(QColor(line == 3 ? kHighlight : kShadow));
-            painter.drawLine(corner.x() - distance, corner.y(), corner.x(), corner.y() - distance);
-        }
+    for (const design::GripLine& line : design::kSizeGrip) {
+        painter.setPen(QColor(line.highlight ? kHighlight : kShadow));
+        painter.drawLine(corner.x() - line.distance, corner.y(), corner.x(),
+                         corner.y() - line.distance);
     }
 }
 
@@ -139,7 +138,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), QColor(kButtonFace));
 
     painter.setFont(font());
-    painter.setPen(Qt::black);
+    painter.setPen(QColor(classic::kStatusText));
     const QFontMetrics metrics(font());
     for (int i = 0; i < panelCount(); ++i) {
         const QRect panel = panelRect(i);

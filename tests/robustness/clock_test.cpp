@@ -11,7 +11,7 @@
 #include "sim/weigher.h"
 #include "tests/support/russian_settings.h"
 #include "ui/frm_main.h"
-#include "ui/panel.h"
+#include "ui/command.h"
 #include "ui/status_bar.h"
 
 namespace {
@@ -142,7 +142,7 @@ TEST(ClockJumps, WindowShowsTheEarlierTimeAfterTheClockGoesBack) {
     TFrmMain window;
     window.findChild<QTimer*>("Timer")->stop();  // only the ticks below
     auto* bar = window.findChild<ui::StatusBar*>("StatusBar");
-    auto* start = window.findChild<ui::Panel*>("StartingPanel");
+    auto* start = window.findChild<ui::Command*>("StartingPanel");
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(start, nullptr);
     emit start->clicked();

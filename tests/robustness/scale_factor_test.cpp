@@ -11,7 +11,7 @@
 #include <iostream>
 
 #include "ui/frm_main.h"
-#include "ui/panel.h"
+#include "ui/command.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
     }
 
     void Click(const char* name) {
-        auto* panel = window.findChild<ui::Panel*>(name);
+        auto* panel = window.findChild<ui::Command*>(name);
         ASSERT_NE(panel, nullptr) << name;
         ASSERT_TRUE(panel->isEnabled()) << name;
         emit panel->clicked();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ui/frm_main.h"
+#include "ui/command.h"
 #include "ui/panel.h"
 #include "ui/shape.h"
 #include "ui/status_bar.h"
@@ -161,7 +162,7 @@ TEST_F(WindowGeometry, DosingGoesOnThroughResizingMinimisingAndMaximising) {
          true},
     };
 
-    emit Control<ui::Panel>("StartingPanel")->clicked();
+    emit Control<ui::Command>("StartingPanel")->clicked();
     ASSERT_TRUE(window.weigher().Dosing);
     double load = window.weigher().Weight;
     for (const Step& step : steps) {

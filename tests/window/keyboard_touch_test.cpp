@@ -20,8 +20,8 @@
 #include <set>
 #include <vector>
 
+#include "ui/command.h"
 #include "ui/frm_main.h"
-#include "ui/panel.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-    ui::Panel* Panel(const char* name) { return PanelOf(window, name); }
-    static ui::Panel* PanelOf(TFrmMain& w, const char* name) {
-        auto* panel = w.findChild<ui::Panel*>(name);
+    ui::Command* Panel(const char* name) { return PanelOf(window, name); }
+    static ui::Command* PanelOf(TFrmMain& w, const char* name) {
+        auto* panel = w.findChild<ui::Command*>(name);
         EXPECT_NE(panel, nullptr) << name;
         return panel;
     }
@@ -102,7 +102,7 @@ protected:
     // The pixels of the focus rectangle of panel `name`, in window
     // coordinates: every other pixel of the frame just inside its rings.
     std::vector<QPoint> CueDots(const char* name) {
-        ui::Panel* panel = Panel(name);
+        ui::Command* panel = Panel(name);
         const int rings = 2 * panel->bevelWidth();
         const QRect frame = QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size())
                                 .adjusted(rings, rings, -rings, -rings);
@@ -265,7 +265,7 @@ TEST_F(ConsoleInput, FocusIsScrolledIntoSight) {
     ASSERT_EQ(area->horizontalScrollBar()->value(), 0);
     Backtab();
     ASSERT_EQ(Focus(), "InBoltPanel");
-    ui::Panel* open = Panel("InBoltPanel");
+    ui::Command* open = Panel("InBoltPanel");
     const QRect inView(open->mapTo(area->viewport(), QPoint(0, 0)), open->size());
     EXPECT_TRUE(area->viewport()->rect().contains(inView))
         << inView.x() << "," << inView.y() << " in " << area->viewport()->width() << "x"
@@ -319,7 +319,7 @@ TEST_F(ConsoleInput, HoldingEnterGivesOneCommand) {
     window.findChild<QTimer*>("Timer")->start();
     std::map<std::string, int> clicks;
     for (const char* name : kCommands)
-        QObject::connect(Panel(name), &ui::Panel::clicked, [&clicks, name] { ++clicks[name]; });
+        QObject::connect(Panel(name), &ui::Command::clicked, [&clicks, name] { ++clicks[name]; });
     Tab();
     ASSERT_EQ(Focus(), "StartingPanel");
 
@@ -411,14 +411,14 @@ TEST_F(ConsoleInput, TouchSession) {
     QPointingDevice* const device = touchScreen.get();
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
     auto tap = [&](const char* name) {
-        ui::Panel* panel = Panel(name);
+        ui::Command* panel = Panel(name);
         const QPoint centre = panel->rect().center();
         QTest::touchEvent(&window, device).press(0, centre, panel);
         QTest::touchEvent(&window, device).release(0, centre, panel);
     };
     std::map<std::string, int> clicks;
     for (const char* name : kCommands)
-        QObject::connect(Panel(name), &ui::Panel::clicked, [&clicks, name] { ++clicks[name]; });
+        QObject::connect(Panel(name), &ui::Command::clicked, [&clicks, name] { ++clicks[name]; });
 
     tap("StartingPanel");
     EXPECT_TRUE(window.weigher().Dosing);
@@ -430,7 +430,7 @@ TEST_F(ConsoleInput, TouchSession) {
     tap("InBoltPanel");
     EXPECT_TRUE(window.weigher().Discharging);
     QTest::qWait(apart);
-    ui::Panel* close = Panel("OutBoltPanel");
+    ui::Command* close = Panel("OutBoltPanel");
     QTest::touchEvent(&window, device).press(0, close->rect().center(), close);
     QTest::touchEvent(&window, device).move(0, close->rect().center() + QPoint(0, 40), close);
     QTest::touchEvent(&window, device).release(0, close->rect().center() + QPoint(0, 40), close);

@@ -377,6 +377,7 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 struct Embedded {
     std::string function;  // the accessor declared in ui/artwork.h
     Bytes bytes;
+    std::string key = {};  // a picture's key for ui::artwork::Picture; none for the icon
 };
 
 std::string EmbeddingSource(const std::vector<Embedded>& streams) {
@@ -399,6 +400,14 @@ std::string EmbeddingSource(const std::vector<Embedded>& streams) {
         source << "\nstd::span<const unsigned char> " << stream.function << "() { return k"
                << stream.function << "; }\n";
     }
+    // The pictures by key (the design's picture keys): a chain of
+    // comparisons, no table built at run time.
+    source << "\nstd::span<const unsigned char> Picture(std::string_view key) {\n";
+    for (const Embedded& stream : streams) {
+        if (stream.key.empty()) continue;
+        source << "    if (key == \"" << stream.key << "\") return k" << stream.function << ";\n";
+    }
+    source << "    return {};\n}\n";
     source << "\n}  // namespace ui::artwork\n";
     return source.str();
 }
@@ -430,7 +439,9 @@ int main(int argc, char** argv) {
     for (const Picture& picture : pictures) {
         Bytes jpeg = CompressJpeg(picture.canvas);
         WriteFile(outputDir / picture.file, jpeg);
-        streams.push_back({picture.function, std::move(jpeg)});
+        // The key is the file's name without its extension.
+        streams.push_back({picture.function, std::move(jpeg),
+                           std::filesystem::path(picture.file).stem().string()});
     }
     streams.push_back({"IconPng", EncodePng(DrawIcon(), outputDir / "dozator.png")});
 
