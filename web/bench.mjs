@@ -16,10 +16,10 @@
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
+import { launchBrowser, serveSite } from "./browser.mjs";
+
 const here = path.dirname(fileURLToPath(import.meta.url));
-process.env.DOZATOR_SITE = path.resolve(process.argv[2] || path.join(here, "../build-web/site"));
-process.env.DOZATOR_NODE_PREFIX ||= here;
-const { launchBrowser, serveSite } = await import("../tests/browser/harness.mjs");
+const siteDir = path.resolve(process.argv[2] || path.join(here, "../build-web/site"));
 
 const LOADS = 11;
 const KB = 1000;
@@ -49,7 +49,7 @@ async function load(browser, url, sizes) {
   await page.waitForSelector(".window.ready");
   await page.waitForFunction(() => {
     const ids = new Set(window.__timings.map((t) => t.id));
-    return ["cls_bolt_top", "dosatop", "cls_bolt_bot", "start-caption", "readout"]
+    return ["cls_bolt_top", "dosatop", "cls_bolt_bot", "StartingPanel", "WeightPanel"]
         .every((id) => ids.has(id));
   }, { timeout: 10000 });
   const frame = await page.evaluate(() => ({
@@ -64,7 +64,7 @@ async function load(browser, url, sizes) {
   return frame.time;
 }
 
-const server = await serveSite();
+const server = await serveSite(siteDir);
 const browser = await launchBrowser();
 try {
   const sizes = [];

@@ -1,16 +1,20 @@
 // Shared set-up of the browser tests: the site served on a free localhost
 // port by the project's own server, headless Chromium driven by
-// puppeteer-core, a clock the test moves by hand, and checks on the pixels.
+// puppeteer-core (both from web/browser.mjs, which the page's benchmark
+// uses too), a clock the test moves by hand, and checks on the pixels.
 //
 // Environment: DOZATOR_SITE (the built site, required), DOZATOR_NODE_PREFIX
 // (the folder whose node_modules holds puppeteer-core and axe-core; default
 // web/), CHROMIUM (default /usr/bin/chromium).
 
-import { existsSync, mkdtempSync, rmSync, readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import os from "node:os";
+import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+
+import { launchBrowser, loadPackage, packageFile, serveSite as serveDir }
+  from "../../web/browser.mjs";
+
+export { launchBrowser, loadPackage, packageFile };
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, "../..");
@@ -23,74 +27,8 @@ export const siteDir = (() => {
   return path.resolve(dir);
 })();
 
-const nodePrefix = path.resolve(process.env.DOZATOR_NODE_PREFIX || path.join(repo, "web"));
-const requireModule = createRequire(path.join(nodePrefix, "package.json"));
-
-export function loadPackage(name) {
-  try {
-    return requireModule(name);
-  } catch (error) {
-    throw new Error(`the npm package ${name} is missing under ${nodePrefix}/node_modules ` +
-                    `(run npm ci there): ${error.message}`);
-  }
-}
-
-export function packageFile(name, file) {
-  const main = (() => {
-    try {
-      return requireModule.resolve(`${name}/package.json`);
-    } catch {
-      throw new Error(`the npm package ${name} is missing under ${nodePrefix}/node_modules`);
-    }
-  })();
-  return readFileSync(path.join(path.dirname(main), file), "utf8");
-}
-
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-
-// scale: a device pixel ratio for the whole browser, as a screen of that
-// density gives it (--force-device-scale-factor). Emulating the ratio per
-// page instead makes headless Chromium resample its output, which blurs
-// edges the page draws sharp.
-export async function launchBrowser({ extraArgs = [], scale = null } = {}) {
-  if (!existsSync(chromium))
-    throw new Error(`chromium is missing: ${chromium} (Debian package chromium)`);
-  const puppeteer = loadPackage("puppeteer-core");
-  const profile = mkdtempSync(path.join(os.tmpdir(), "dozator-chromium-"));
-  const args = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-default-browser-check", `--user-data-dir=${profile}`,
-    ...extraArgs,
-  ];
-  if (scale !== null) args.push(`--force-device-scale-factor=${scale}`);
-  // Chromium's sandbox cannot be made for root, nor inside a chroot (no user
-  // namespaces there), where the checks on minimal roots set the variable.
-  if ((process.getuid && process.getuid() === 0) || process.env.DOZATOR_BROWSER_NO_SANDBOX === "1")
-    args.push("--no-sandbox");
-  const browser = await puppeteer.launch({
-    defaultViewport: null,
-    executablePath: chromium,
-    headless: true,
-    args,
-    ignoreDefaultArgs: ["--hide-scrollbars"],
-    userDataDir: profile,
-    protocolTimeout: 60000,
-  });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    await close();
-    rmSync(profile, { recursive: true, force: true });
-  };
-  return browser;
-}
-
-export async function serveSite() {
-  const { createServer } = await import(pathToFileURL(path.join(repo, "web/serve.mjs")).href);
-  const server = createServer(siteDir);
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+export function serveSite() {
+  return serveDir(siteDir);
 }
 
 // Installed before any of the page's scripts: Date, performance.now and
