@@ -274,31 +274,33 @@ void TFrmMain::BuildControls() {
         std::string_view name;
         void (TFrmMain::*click)();
     };
-    static constexpr std::array<Handler, kCommandCount> kHandlers = [] {
-        constexpr Handler handlers[] = {
-            {"StartingPanel", &TFrmMain::StartingPanelClick},
-            {"StopPanel", &TFrmMain::StopPanelClick},
-            {"TaraPanel", &TFrmMain::TaraPanelClick},
-            {"InBoltPanel", &TFrmMain::InBoltPanelClick},
-            {"OutBoltPanel", &TFrmMain::OutBoltPanelClick},
-        };
-        std::array<Handler, kCommandCount> inTabOrder{};
-        for (std::size_t i = 0; i < inTabOrder.size(); ++i) {
-            for (const Handler& handler : handlers)
-                if (handler.name == design::kTabOrder[i]) inTabOrder[i] = handler;
-        }
-        return inTabOrder;
-    }();
+    static constexpr Handler kHandlers[] = {
+        {"StartingPanel", &TFrmMain::StartingPanelClick},
+        {"StopPanel", &TFrmMain::StopPanelClick},
+        {"TaraPanel", &TFrmMain::TaraPanelClick},
+        {"InBoltPanel", &TFrmMain::InBoltPanelClick},
+        {"OutBoltPanel", &TFrmMain::OutBoltPanelClick},
+    };
+    // Checked by name: GCC's sanitizer builds cannot compare pointers to
+    // member functions in a constant expression.
     static_assert(
         [] {
-            for (const Handler& handler : kHandlers)
-                if (handler.click == nullptr) return false;
+            for (std::string_view name : design::kTabOrder) {
+                bool found = false;
+                for (const Handler& handler : kHandlers) found = found || handler.name == name;
+                if (!found) return false;
+            }
             return true;
         }(),
         "a command of the design's tab order has no handler");
+    const auto handlerOf = [](std::string_view name) {
+        for (const Handler& handler : kHandlers)
+            if (handler.name == name) return handler.click;
+        return static_cast<void (TFrmMain::*)()>(nullptr);
+    };
     for (std::size_t i = 0; i < kTabIndices.size(); ++i) {
         commands_[i] = static_cast<ui::Command*>(built[kTabIndices[i]]);
-        connect(commands_[i], &ui::Command::clicked, this, kHandlers[i].click);
+        connect(commands_[i], &ui::Command::clicked, this, handlerOf(design::kTabOrder[i]));
     }
 
     scrollArea_->setWidget(canvas_);
