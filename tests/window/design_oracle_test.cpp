@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_printers.h"
 #include "ui/command.h"
 #include "ui/frm_main.h"
 #include "ui/panel.h"

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/qt_printers.h"
 #include "ui/command.h"
 #include "ui/frm_main.h"
 #include "ui/panel.h"
