@@ -10,8 +10,8 @@
 
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
-#include "ui/frm_main.h"
 #include "ui/command.h"
+#include "ui/frm_main.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "sim/weigher.h"
 #include "tests/support/russian_settings.h"
-#include "ui/frm_main.h"
 #include "ui/command.h"
+#include "ui/frm_main.h"
 #include "ui/status_bar.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "ui/frm_main.h"
 #include "ui/command.h"
+#include "ui/frm_main.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/frm_main.h"
 #include "ui/command.h"
+#include "ui/frm_main.h"
 #include "ui/panel.h"
 #include "ui/shape.h"
 #include "ui/status_bar.h"
