@@ -78,6 +78,15 @@ struct Face {
     QColor captionColor;
 };
 
+// Sets one property of a face to `value`; whether it changed, so that the
+// widget repaints only then.
+template <typename T>
+bool Assign(T& property, const T& value) {
+    if (property == value) return false;
+    property = value;
+    return true;
+}
+
 // The inside of a face: what the two rings leave.
 inline QRect FaceInside(const QRect& bounds, int bevelWidth) {
     const int rings = 2 * bevelWidth;

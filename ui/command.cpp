@@ -108,28 +108,19 @@ bool Command::isCommandKey(const QKeyEvent& event) {
 }
 
 void Command::setInnerBevel(Bevel bevel) {
-    if (bevel == face_.inner) return;
-    face_.inner = bevel;
-    update();
+    if (classic::Assign(face_.inner, bevel)) update();
 }
 
 void Command::setBevelWidth(int width) {
-    width = qMax(0, width);
-    if (width == face_.bevelWidth) return;
-    face_.bevelWidth = width;
-    update();
+    if (classic::Assign(face_.bevelWidth, qMax(0, width))) update();
 }
 
 void Command::setColor(const QColor& color) {
-    if (color == face_.color) return;
-    face_.color = color;
-    update();
+    if (classic::Assign(face_.color, color)) update();
 }
 
 void Command::setCaptionColor(const QColor& color) {
-    if (color == face_.captionColor) return;
-    face_.captionColor = color;
-    update();
+    if (classic::Assign(face_.captionColor, color)) update();
 }
 
 void Command::paintEvent(QPaintEvent*) {

@@ -64,28 +64,19 @@ void Panel::setCaption(const QString& caption) {
 }
 
 void Panel::setInnerBevel(Bevel bevel) {
-    if (bevel == face_.inner) return;
-    face_.inner = bevel;
-    update();
+    if (classic::Assign(face_.inner, bevel)) update();
 }
 
 void Panel::setBevelWidth(int width) {
-    width = qMax(0, width);
-    if (width == face_.bevelWidth) return;
-    face_.bevelWidth = width;
-    update();
+    if (classic::Assign(face_.bevelWidth, qMax(0, width))) update();
 }
 
 void Panel::setColor(const QColor& color) {
-    if (color == face_.color) return;
-    face_.color = color;
-    update();
+    if (classic::Assign(face_.color, color)) update();
 }
 
 void Panel::setCaptionColor(const QColor& color) {
-    if (color == face_.captionColor) return;
-    face_.captionColor = color;
-    update();
+    if (classic::Assign(face_.captionColor, color)) update();
 }
 
 bool Panel::CoveredByChildren(const QRect& area) const {
