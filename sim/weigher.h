@@ -3,7 +3,10 @@
 // Every rule takes the current time and the regional settings as values.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "design/console.h"
 #include "sim/regional.h"
@@ -96,6 +99,52 @@ enum class Command { Start, Stop, Tare, Open, Close };
 
 // The record of a command's panel.
 const PanelRecord& PanelOf(const DisplayRecords& d, Command command);
+
+// The command panels by the names of their controls, in the commands'
+// order.
+struct CommandPanel {
+    std::string_view name;
+    Command command;
+};
+inline constexpr std::array<CommandPanel, 5> kCommandPanels = {{
+    {"StartingPanel", Command::Start},
+    {"StopPanel", Command::Stop},
+    {"TaraPanel", Command::Tare},
+    {"InBoltPanel", Command::Open},
+    {"OutBoltPanel", Command::Close},
+}};
+
+// The command of the panel of that name; none for any other name (names
+// are compared exactly).
+constexpr std::optional<Command> CommandNamed(std::string_view name) {
+    for (const CommandPanel& panel : kCommandPanels)
+        if (panel.name == name) return panel.command;
+    return std::nullopt;
+}
+
+// The gate pictures by the names of their controls, with their visibility
+// records.
+struct GatePicture {
+    std::string_view name;
+    bool DisplayRecords::*visible;
+};
+inline constexpr std::array<GatePicture, 4> kGatePictures = {{
+    {"OpnBoltTopImage", &DisplayRecords::OpnBoltTopImageVisible},
+    {"ClsBoltTopImage", &DisplayRecords::ClsBoltTopImageVisible},
+    {"OpnBoltBotImage", &DisplayRecords::OpnBoltBotImageVisible},
+    {"ClsBoltBotImage", &DisplayRecords::ClsBoltBotImageVisible},
+}};
+
+// The names are the window's controls, and each command has one panel.
+static_assert([] {
+    for (const CommandPanel& panel : kCommandPanels)
+        if (design::IndexOf(design::kControls, panel.name) == design::kNotFound) return false;
+    for (const GatePicture& picture : kGatePictures)
+        if (design::IndexOf(design::kControls, picture.name) == design::kNotFound) return false;
+    for (std::size_t i = 0; i < kCommandPanels.size(); ++i)
+        if (kCommandPanels[i].command != static_cast<Command>(i)) return false;
+    return kCommandPanels.size() == static_cast<std::size_t>(Command::Close) + 1;
+}());
 
 // A click on a command panel: its handler runs only while the panel's
 // record is enabled, since a disabled panel receives no clicks. Returns

@@ -60,27 +60,13 @@ constexpr auto kTabIndices = [] {
     return indices;
 }();
 
-// The weigher's record of each command, in Tab order.
-constexpr sim::PanelRecord sim::DisplayRecords::*RecordOf(std::string_view name) {
-    if (name == "StartingPanel") return &sim::DisplayRecords::StartingPanel;
-    if (name == "StopPanel") return &sim::DisplayRecords::StopPanel;
-    if (name == "TaraPanel") return &sim::DisplayRecords::TaraPanel;
-    if (name == "InBoltPanel") return &sim::DisplayRecords::InBoltPanel;
-    if (name == "OutBoltPanel") return &sim::DisplayRecords::OutBoltPanel;
-    return nullptr;
-}
-constexpr auto kCommandRecords = [] {
-    std::array<sim::PanelRecord sim::DisplayRecords::*, design::kTabOrder.size()> records{};
-    for (std::size_t i = 0; i < records.size(); ++i) records[i] = RecordOf(design::kTabOrder[i]);
-    return records;
+// The weigher's command of each command panel, in Tab order.
+constexpr auto kTabCommands = [] {
+    std::array<sim::Command, design::kTabOrder.size()> commands{};
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        commands[i] = sim::CommandNamed(design::kTabOrder[i]).value();
+    return commands;
 }();
-static_assert(
-    [] {
-        for (auto record : kCommandRecords)
-            if (record == nullptr) return false;
-        return true;
-    }(),
-    "a command of the design's tab order has no record in the weigher");
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -370,8 +356,8 @@ void TFrmMain::ShowRecords() {
     }
 
     for (int i = 0; i < kCommandCount; ++i) {
-        const sim::PanelRecord& record = d.*kCommandRecords[i];
-        const sim::PanelRecord& was = shown_.*kCommandRecords[i];
+        const sim::PanelRecord& record = sim::PanelOf(d, kTabCommands[i]);
+        const sim::PanelRecord& was = sim::PanelOf(shown_, kTabCommands[i]);
         if (record.InnerBevel != was.InnerBevel)
             commands_[i]->setInnerBevel(ToBevel(record.InnerBevel));
         if (record.Enabled && !was.Enabled) commands_[i]->setEnabled(true);
@@ -380,7 +366,7 @@ void TFrmMain::ShowRecords() {
     // at once, judged from half-applied records, and again if the command
     // it chose is disabled next. The focus moves once instead, to the next
     // command the final records make available, before any is disabled.
-    auto enabled = [&d](int i) { return (d.*kCommandRecords[i]).Enabled; };
+    auto enabled = [&d](int i) { return sim::PanelOf(d, kTabCommands[i]).Enabled; };
     if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
         const int next = NextAvailable(focused, +1, kCommandCount, enabled);
         if (next >= 0) {
@@ -390,7 +376,8 @@ void TFrmMain::ShowRecords() {
         }
     }
     for (int i = 0; i < kCommandCount; ++i) {
-        if (!enabled(i) && (shown_.*kCommandRecords[i]).Enabled) commands_[i]->setEnabled(false);
+        if (!enabled(i) && sim::PanelOf(shown_, kTabCommands[i]).Enabled)
+            commands_[i]->setEnabled(false);
     }
     ShowPictureRecord(OpnBoltTopImage, d.OpnBoltTopImageVisible, shown_.OpnBoltTopImageVisible);
     ShowPictureRecord(ClsBoltTopImage, d.ClsBoltTopImageVisible, shown_.ClsBoltTopImageVisible);

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,13 +114,14 @@ struct Page {
         const sim::PanelRecord* record = Command(c);
         return record ? record->Enabled : c.enabled;
     }
+    bool Visible(const design::Control& c) const {
+        for (const sim::GatePicture& picture : sim::kGatePictures)
+            if (picture.name == c.name) return records.*picture.visible;
+        return c.visible;
+    }
     const sim::PanelRecord* Command(const design::Control& c) const {
-        if (c.name == "StartingPanel") return &records.StartingPanel;
-        if (c.name == "StopPanel") return &records.StopPanel;
-        if (c.name == "TaraPanel") return &records.TaraPanel;
-        if (c.name == "InBoltPanel") return &records.InBoltPanel;
-        if (c.name == "OutBoltPanel") return &records.OutBoltPanel;
-        return nullptr;
+        const std::optional<sim::Command> command = sim::CommandNamed(c.name);
+        return command ? &sim::PanelOf(records, *command) : nullptr;
     }
 
     static QString Style(const design::Rect& r) {
@@ -155,7 +156,7 @@ struct Page {
                     QString(
                         "<div id=\"%1\" class=\"picture\"%2 style=\"%3\"><img elementtiming=\"%4\" "
                         "src=\"pictures/%4.png\" alt=\"\" width=\"%5\" height=\"%6\"></div>")
-                        .arg(id, c.visible ? "" : " hidden", style, Q(c.picture))
+                        .arg(id, Visible(c) ? "" : " hidden", style, Q(c.picture))
                         .arg(header.width)
                         .arg(header.height),
                     depth);

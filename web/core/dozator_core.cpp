@@ -156,7 +156,7 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
 
 void dz_command(const char* name) {
     if (!name) return;
-    const std::optional<sim::Command> command = web_core::CommandNamed(name);
+    const std::optional<sim::Command> command = sim::CommandNamed(name);
     if (!command) return;
     Core& core = TheCore();
     sim::ClickPanel(core.weigher, *command, core.settings);

@@ -2,38 +2,22 @@
 
 #include <cstdint>
 
-#include "design/console.h"
 #include "sim/decimal.h"
 
 namespace web_core {
 
 using sim::Bevel;
-using sim::Command;
+using sim::CommandPanel;
 using sim::DisplayRecords;
 using sim::ExactJsonNumber;
+using sim::GatePicture;
+using sim::kCommandPanels;
+using sim::kGatePictures;
 using sim::PanelOf;
 using sim::PanelRecord;
 using sim::Weigher;
 
 namespace {
-
-// The keys are the names of the window's controls, one panel a command.
-constexpr bool KeysAreControls() {
-    for (const CommandPanel& panel : kCommandPanels)
-        if (design::IndexOf(design::kControls, panel.name) == design::kNotFound) return false;
-    for (const Picture& picture : kPictures)
-        if (design::IndexOf(design::kControls, picture.name) == design::kNotFound) return false;
-    return true;
-}
-static_assert(KeysAreControls());
-
-constexpr bool OnePanelEachCommand() {
-    for (std::size_t i = 0; i < kCommandPanels.size(); ++i)
-        if (kCommandPanels[i].command != static_cast<Command>(i)) return false;
-    return true;
-}
-static_assert(OnePanelEachCommand() &&
-              kCommandPanels.size() == static_cast<std::size_t>(Command::Close) + 1);
 
 // Length of the valid UTF-8 sequence starting at `at`, or 0.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -141,12 +125,6 @@ private:
 
 }  // namespace
 
-std::optional<Command> CommandNamed(std::string_view name) {
-    for (const CommandPanel& panel : kCommandPanels)
-        if (panel.name == name) return panel.command;
-    return std::nullopt;
-}
-
 std::string JsonString(std::string_view utf8) {
     std::string out;
     AppendJsonString(out, utf8);
@@ -171,7 +149,8 @@ std::string RecordsJson(const Weigher& w) {
         }
         {
             ObjectWriter visible = json.Object("visible");
-            for (const Picture& picture : kPictures) visible.Flag(picture.name, d.*picture.visible);
+            for (const GatePicture& picture : kGatePictures)
+                visible.Flag(picture.name, d.*picture.visible);
         }
         json.Flag("Dosing", w.Dosing);
         json.Flag("Discharging", w.Discharging);
