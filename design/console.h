@@ -113,26 +113,30 @@ inline constexpr std::array kControls = {
             .role = Role::Button, .accessibleName = "ЗАКРЫТЬ", .overrunsParent = true},
     Control{.name = "DoseExcPanel", .kind = Kind::Panel, .rect = {18, 73, 65, 17},
             .caption = "1000.0 кГ", .inner = Bevel::Lowered, .color = kCaptionText,
-            .font = kLargeFont, .fontColor = kRed, .role = Role::Label},
+            .font = kLargeFont, .fontColor = kRed, .role = Role::Label, .accessibleName = "Доза"},
     Control{.name = "WeightPanel", .kind = Kind::Panel, .rect = {310, 310, 65, 17},
             .caption = "0.0 кГ", .inner = Bevel::Lowered, .color = kCaptionText,
-            .font = kLargeFont, .fontColor = kRed, .role = Role::Readout},
+            .font = kLargeFont, .fontColor = kRed, .role = Role::Readout, .accessibleName = "Вес"},
     Control{.name = "BunkPanel", .kind = Kind::Panel, .rect = {85, 10, 220, 424},
             .caption = "BunkPanel", .inner = Bevel::Lowered, .color = kCaptionText},
     Control{.name = "ClsBoltTopImage", .kind = Kind::Picture, .parent = "BunkPanel",
-            .rect = {2, 2, 219, 60}, .role = Role::Picture, .picture = "cls_bolt_top",
+            .rect = {2, 2, 219, 60}, .role = Role::Picture,
+            .accessibleName = "Верхняя задвижка закрыта", .picture = "cls_bolt_top",
             .overrunsParent = true},
     Control{.name = "OpnBoltTopImage", .kind = Kind::Picture, .parent = "BunkPanel",
             .rect = {2, 2, 219, 60}, .visible = false, .role = Role::Picture,
+            .accessibleName = "Верхняя задвижка открыта",
             .picture = "opn_bolt_top", .overrunsParent = true},
     Control{.name = "DosatopImage", .kind = Kind::Picture, .parent = "BunkPanel",
             .rect = {2, 58, 219, 305}, .role = Role::Picture, .picture = "dosatop",
             .overrunsParent = true},
     Control{.name = "OpnBoltBotImage", .kind = Kind::Picture, .parent = "BunkPanel",
             .rect = {2, 363, 219, 61}, .visible = false, .role = Role::Picture,
+            .accessibleName = "Нижняя задвижка открыта",
             .picture = "opn_bolt_bot", .overrunsParent = true},
     Control{.name = "ClsBoltBotImage", .kind = Kind::Picture, .parent = "BunkPanel",
-            .rect = {2, 363, 219, 61}, .role = Role::Picture, .picture = "cls_bolt_bot",
+            .rect = {2, 363, 219, 61}, .role = Role::Picture,
+            .accessibleName = "Нижняя задвижка закрыта", .picture = "cls_bolt_bot",
             .overrunsParent = true},
     Control{.name = "CmpntShape", .kind = Kind::Shape, .parent = "BunkPanel",
             .rect = {18, 300, 183, 3}, .color = kYellow, .role = Role::Shape},
@@ -204,12 +208,28 @@ inline constexpr std::array<GripLine, 9> kSizeGrip = {{
     {11, true},
 }};
 
-// The page's own strings.
+// The page's own strings. "{file}" stands for the name of the file that
+// failed.
 struct PageTexts {
-    std::string_view heading;  // the page's one heading, for assistive technology
-    std::string_view failure;  // before the technical reason the core did not start
+    std::string_view heading;         // the page's one heading, for assistive technology
+    std::string_view description;     // the page's summary for search engines
+    std::string_view shortName;       // the installed app's name under its icon
+    std::string_view noScript;        // shown over the console when scripts are off
+    std::string_view loadFailure;     // the core, its WebAssembly or the font did not load
+    std::string_view pictureFailure;  // a picture did not load; the console goes on
 };
-inline constexpr PageTexts kPage{"ДОЗАТОР", "Не удалось запустить дозатор: "};
+inline constexpr PageTexts kPage{
+    "ДОЗАТОР",
+    "Тренажёр пульта оператора весового дозатора: загрузка бункера до 1000 кГ, выгрузка, "
+    "тарирование весов.",
+    "Дозатор",
+    "Для работы дозатора нужен JavaScript. Включите его в настройках браузера и обновите "
+    "страницу.",
+    "Не удалось загрузить дозатор: «{file}». Обновите страницу; если не поможет, проверьте, "
+    "что все файлы сайта на месте.",
+    "Не удалось загрузить рисунок «{file}». Дозатор работает и без него; обновите страницу, а "
+    "если не поможет, проверьте, что все файлы сайта на месте.",
+};
 
 // --- Look-up and the checks a build runs on the table ---------------------
 

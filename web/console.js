@@ -2,22 +2,25 @@
 // the weigher's core (WebAssembly), which holds every rule, to it: it
 // forwards the one-second tick and the operator's commands to the core and
 // shows the display records the core returns, as the desktop window does.
-// Until the core is bound, clicks, taps and keys do nothing.
+// Until the core is bound the console is inert: clicks, taps and keys do
+// nothing. What fails to load is said in Russian, in an alert.
 //
 // The site's build puts the regional reader (regional.js) before this file
 // inside one function, as `regional`; the core's factory, createDozatorCore,
 // is the only global, since a page opened from disk cannot load modules.
+// The page's markup loads the core's script before this one.
 "use strict";
 
 var TICK_MS = 1000;
 
 var byId = function (id) { return document.getElementById(id); };
 var page = document.querySelector(".window");
+var canvas = byId("Canvas");
 // The commands in the order Tab visits them.
 var commandButtons = page.dataset.tabOrder.split(" ").map(byId);
 var weightPanel = byId("WeightPanel");
 var weightCaption = weightPanel.querySelector(".caption");
-var weightAnnounced = weightPanel.querySelector(".announced");
+var weightAnnounced = byId("WeightAnnounced");
 var shape = byId("CmpntShape");
 var clock = byId("StatusPanel1").querySelector(".status-text");
 
@@ -26,27 +29,48 @@ var shown = null;  // the records as last shown
 
 // --- The core ----------------------------------------------------------------
 
-// Loads the core's script: beside the page when served; from disk (file://)
-// the browser refuses to fetch the .wasm, so the copy with the WebAssembly
-// embedded is loaded instead, and nothing is preloaded (a preload from disk
-// is refused as a cross-origin request).
-function loadCore() {
-  var fromDisk = location.protocol === "file:";
-  if (!fromDisk) {
-    var wasm = document.createElement("link");
-    wasm.rel = "preload";
-    wasm.as = "fetch";
-    wasm.crossOrigin = "anonymous";
-    wasm.href = "core/dozator_core.wasm";
-    document.head.appendChild(wasm);
+// A failure to load names the file that failed.
+function LoadError(file, cause) {
+  this.file = file;
+  this.message = cause && cause.message || String(cause);
+}
+
+// The core's factory. Served, the markup's script has defined it and it
+// fetches the .wasm beside it. From disk (file://) the browser refuses to
+// fetch the .wasm, so the copy with the WebAssembly embedded is loaded and
+// replaces it.
+function coreFactory() {
+  if (location.protocol !== "file:") {
+    if (typeof createDozatorCore !== "function")
+      return Promise.reject(new LoadError("core/dozator_core.js", "the script did not load"));
+    return Promise.resolve({ file: "core/dozator_core.wasm", create: createDozatorCore });
   }
+  var file = "core/dozator_core_embedded.js";
   return new Promise(function (resolve, reject) {
     var script = document.createElement("script");
-    script.src = fromDisk ? "core/dozator_core_embedded.js" : "core/dozator_core.js";
-    script.onload = resolve;
-    script.onerror = function () { reject(new Error("cannot load " + script.src)); };
+    script.src = file;
+    script.onload = function () { resolve({ file: file, create: createDozatorCore }); };
+    script.onerror = function () { reject(new LoadError(file, "the script did not load")); };
     document.head.appendChild(script);
-  }).then(function () { return createDozatorCore(); });
+  });
+}
+
+function loadCore() {
+  return coreFactory().then(function (factory) {
+    return factory.create().catch(function (error) { throw new LoadError(factory.file, error); });
+  });
+}
+
+// The caption font, preloaded by the markup: the console is not worked
+// before its captions can be read.
+function loadFont() {
+  var link = document.querySelector("link[rel=preload][as=font]");
+  if (!link || !document.fonts || !document.fonts.load) return Promise.resolve();
+  var family = getComputedStyle(document.body).fontFamily.split(",")[0];
+  var file = link.getAttribute("href");
+  return document.fonts.load("700 12px " + family).then(function (faces) {
+    if (!faces.length) throw new LoadError(file, "the font did not load");
+  }, function (error) { throw new LoadError(file, error); });
 }
 
 function bindCore(module) {
@@ -69,13 +93,26 @@ function localTime() {
           now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds()];
 }
 
-// The browser's language and its Intl conventions; where they cannot be
-// had, the core's defaults stand (as on the desktop without a locale).
-// Names go in as one list a kind, joined by the unit separator.
+function language() { return navigator.language || undefined; }
+
+// Before the weigher is created only its readout's decimal separator is
+// needed; where it cannot be had, the core's default stands.
+function readDecimalSeparator() {
+  var separator = "";
+  try {
+    separator = regional.decimalSeparator(language());
+  } catch (error) { /* the default */ }
+  core.settings(separator, "", "", "", "");
+}
+
+// The browser's language and its Intl conventions, which the clock needs
+// from the first tick on; where they cannot be had, the core's defaults
+// stand (as on the desktop without a locale). Names go in as one list a
+// kind, joined by the unit separator.
 function readSettings() {
   var settings;
   try {
-    settings = regional.read(navigator.language || undefined);
+    settings = regional.read(language());
   } catch (error) {
     core.settings("", "", "", "", "");
     return;
@@ -120,6 +157,9 @@ function show(records) {
   if (records.WeightPanelCaption !== old.WeightPanelCaption) {
     weightCaption.textContent = records.WeightPanelCaption;
     centreReadout();
+    // The meter's value is current whenever it is read.
+    weightPanel.setAttribute("aria-valuenow", String(records.Weight));
+    weightPanel.setAttribute("aria-valuetext", records.WeightPanelCaption.trim());
   }
   if (records.WeightPanelTop !== old.WeightPanelTop)
     weightPanel.style.top = records.WeightPanelTop + "px";
@@ -138,9 +178,7 @@ function show(records) {
 
   // The readout is announced when nothing moves any more (filling or
   // emptying has ended, or after a tare), not on every step.
-  var moving = records.Dosing || records.Discharging;
-  weightPanel.setAttribute("aria-busy", moving ? "true" : "false");
-  if (!moving) {
+  if (!records.Dosing && !records.Discharging) {
     var spoken = records.WeightPanelCaption.trim();
     if (weightAnnounced.textContent !== spoken) weightAnnounced.textContent = spoken;
   }
@@ -163,24 +201,65 @@ function command(button) {
 
 // --- The one-second timer ------------------------------------------------------
 
-// Due every 1000 ms from the start; a late tick is not made up: the next
-// is due at the next whole period still ahead (a tab brought back from
-// the background gets one tick, not the ones it missed).
-var due = 0;
-function startTimer() {
-  due = performance.now() + TICK_MS;
+// Calls onDue every `period` ms from now; a late call is not made up: the
+// next is due at the next whole period still ahead. It runs in the page or,
+// as its source text, in the tick worker.
+function runTicks(period, onDue) {
+  var due = performance.now() + period;
+  function arm() { setTimeout(fire, Math.max(0, due - performance.now())); }
+  function fire() {
+    onDue();
+    var now = performance.now();
+    due += period;
+    if (due <= now) due += Math.ceil((now - due + 1) / period) * period;
+    arm();
+  }
   arm();
 }
-function arm() {
-  setTimeout(onTimer, Math.max(0, due - performance.now()));
+
+// A dedicated worker that only says when a tick is due. Browsers throttle
+// the timers of a hidden tab's page to about one a minute after a few
+// minutes (Chromium's intensive throttling, Firefox's budget throttling);
+// a worker's timers are exempt, so a batch goes on in a background tab as
+// the desktop's goes on in a minimised window. Made from a Blob URL, since
+// Chromium refuses `new Worker("file")` on a page opened from disk. Null
+// where workers are not offered (or are replaced, as the tests' clock does).
+function tickWorker(onDue) {
+  if (typeof Worker !== "function" || typeof Blob !== "function") return null;
+  var source = "(" + runTicks + ")(" + TICK_MS + ", function () { postMessage(0); });";
+  try {
+    var worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    worker.onmessage = onDue;
+    return worker;
+  } catch (error) {
+    return null;
+  }
 }
-function onTimer() {
+
+function tick() {
   core.tick.apply(null, localTime());
   refresh();
-  var now = performance.now();
-  due += TICK_MS;
-  if (due <= now) due += Math.ceil((now - due + 1) / TICK_MS) * TICK_MS;
-  arm();
+}
+
+function startTimer() {
+  var last = performance.now();
+  // Messages queued while the page was frozen arrive together: one tick,
+  // not the ones missed.
+  function onWorkerDue() {
+    var now = performance.now();
+    if (now - last < TICK_MS / 2) return;
+    last = now;
+    tick();
+  }
+  var worker = tickWorker(onWorkerDue);
+  if (!worker) return runTicks(TICK_MS, tick);
+  // A worker that cannot start (a policy forbids it) hands over to the page.
+  var started = false;
+  worker.addEventListener("message", function () { started = true; });
+  worker.onerror = function () {
+    worker.terminate();
+    if (!started) runTicks(TICK_MS, tick);
+  };
 }
 
 // --- Pointer: a press and a release on the same panel ---------------------------
@@ -203,10 +282,8 @@ function onPointerDown(event) {
 
 // The mouse (and pen) events that follow a press carry the browser's
 // click count: the second press of a double click is not a new press, so
-// a double click acts once. Cancelling the event keeps the browser from
-// focusing the panel: a click is not a keyboard visit.
+// a double click acts once.
 function onMouseDown(event) {
-  event.preventDefault();
   if (event.detail > 1 && event.detail % 2 === 0) {
     press.down.forEach(function (p) { if (p.button === event.currentTarget) p.ignored = true; });
   }
@@ -247,24 +324,25 @@ function nextEnabled(from, step) {
   return null;
 }
 
+// Space and Enter (keypad Enter too) give the focused command, as on the
+// desktop, and nothing with Shift, Ctrl, Alt or Meta held; the browser's own
+// press of the button never happens. Tab is the browser's: it visits the
+// enabled commands in their order, then leaves the console.
 function onKeyDown(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey) return;
   var index = commandButtons.indexOf(document.activeElement);
-  if (event.key === "Tab") {
-    // Only the enabled command panels take the focus, in their order,
-    // wrapping round.
-    event.preventDefault();
-    if (!core) return;
-    var step = event.shiftKey ? -1 : 1;
-    var from = index >= 0 ? index : (step > 0 ? commandButtons.length - 1 : 0);
-    var next = nextEnabled(from, step);
-    if (next) next.focus();
-    return;
-  }
   if (index < 0 || (event.key !== " " && event.key !== "Enter")) return;
   event.preventDefault();
+  if (event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
   // One command per press: the keyboard's auto-repeat does nothing.
   if (core && !event.repeat && !commandButtons[index].disabled) command(commandButtons[index]);
+}
+
+// A press of the mouse (or a tap) anywhere on the console leaves the focus
+// where it was: a click is not a keyboard visit, and a click beside a
+// command or on a disabled one does not take the focus away. The failure
+// messages stay selectable.
+function keepFocus(event) {
+  if (!event.target.closest || !event.target.closest(".failure")) event.preventDefault();
 }
 
 function onKeyUp(event) {
@@ -273,22 +351,84 @@ function onKeyUp(event) {
     event.preventDefault();
 }
 
-// --- Start-up --------------------------------------------------------------------
+// --- Touch screens ----------------------------------------------------------------
+
+// With a coarse pointer (phones, tablets) the console is scaled to fit the
+// screen above the status bar, down or up, and refitted as the screen turns;
+// with a fine pointer it is the designed window, 1x, scrolling below its
+// extent. Zoom lays the console out at the scaled size, so the rings and the
+// bar keep whole-pixel edges; the pictures are enlarged nearest-neighbour.
+var coarsePointer = window.matchMedia ? window.matchMedia("(pointer: coarse)") : null;
+var extent = { width: canvas.offsetWidth, height: canvas.offsetHeight };
+var statusBar = byId("StatusBar");
+
+function fitToScreen() {
+  if (!coarsePointer || !coarsePointer.matches) {
+    canvas.style.zoom = "";
+    return;
+  }
+  var scale = Math.min(window.innerWidth / extent.width,
+                       (window.innerHeight - statusBar.offsetHeight) / extent.height);
+  // Rounded down, so that the fitted console never gets scroll bars.
+  canvas.style.zoom = String(Math.floor(scale * 1000) / 1000);
+}
+
+// --- Failures --------------------------------------------------------------------
+
+function textFor(element, file) { return element.dataset.text.replace("{file}", file); }
 
 function fail(error) {
   var failure = byId("Failure");
-  failure.textContent = failure.dataset.text + (error && error.message || error);
+  failure.querySelector(".failure-text").textContent = textFor(failure, error.file || "console.js");
+  failure.querySelector(".failure-detail").textContent = error.message || String(error);
   failure.hidden = false;
 }
 
+// A picture that cannot be loaded is named once; the console goes on.
+function watchPictures() {
+  var alert = byId("PictureFailure");
+  function report(image) {
+    var line = document.createElement("p");
+    line.textContent = textFor(alert, image.getAttribute("src"));
+    alert.appendChild(line);
+    alert.hidden = false;
+  }
+  Array.prototype.forEach.call(canvas.querySelectorAll(".picture img"), function (image) {
+    if (image.complete && image.naturalWidth === 0) report(image);
+    else image.addEventListener("error", function () { report(image); }, { once: true });
+  });
+}
+
+// --- Offline ---------------------------------------------------------------------
+
+// The site keeps itself for offline use once visited. Service workers need
+// a secure context (https, or http on this machine); elsewhere, and from
+// disk, the page simply goes without.
+function keepOffline() {
+  if (!window.isSecureContext || location.protocol === "file:" || !navigator.serviceWorker) return;
+  navigator.serviceWorker.register("service-worker.js").catch(function () { /* online only */ });
+}
+
+// --- Start-up --------------------------------------------------------------------
+
 function start(module) {
   core = bindCore(module);
-  readSettings();
+  readDecimalSeparator();
   core.create.apply(null, localTime());
   startTimer();
   refresh();
+  canvas.inert = false;
   page.classList.add("ready");
+  // The clock's settings, off the way to the first frame, before the first
+  // tick.
+  setTimeout(readSettings, 0);
 }
+
+fitToScreen();
+window.addEventListener("resize", fitToScreen);
+if (coarsePointer && coarsePointer.addEventListener)
+  coarsePointer.addEventListener("change", fitToScreen);
+watchPictures();
 
 commandButtons.forEach(function (button) {
   button.addEventListener("pointerdown", onPointerDown);
@@ -298,9 +438,11 @@ commandButtons.forEach(function (button) {
   button.addEventListener("lostpointercapture", onPointerCancel);
   button.addEventListener("click", onClick);
 });
+document.addEventListener("mousedown", keepFocus);
 document.addEventListener("keydown", onKeyDown);
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
 window.addEventListener("languagechange", function () { if (core) readSettings(); });
+window.addEventListener("load", keepOffline);
 
-loadCore().then(start).catch(fail);
+Promise.all([loadCore(), loadFont()]).then(function (loaded) { start(loaded[0]); }).catch(fail);

@@ -117,7 +117,8 @@
     };
   }
 
-  var api = { read: read };
+  // Only the decimal separator, which the readout needs from the start.
+  var api = { read: read, decimalSeparator: decimalSeparator };
   if (typeof module === "object" && module.exports) module.exports = api;
   else global.DozatorRegional = api;
 })(this);

@@ -10,6 +10,26 @@ import {
   advance, centreOf, commands, launchBrowser, openPage, records, siteDir,
 } from "./harness.mjs";
 
+// A page from disk has an opaque origin, and Chromium (156) fetches the
+// font's preload and the web app manifest as cross-origin requests, which
+// it refuses there; each refusal logs the reason and "Failed to load
+// resource". The page needs neither from disk: the stylesheet loads the font
+// itself, and an app is installed from a served site. Any other error stays.
+const CROSS_ORIGIN_REFUSALS = [
+  /^Access to (font|manifest) at 'file:.*' from origin 'null' has been blocked by CORS policy/,
+  /^Failed to load resource: net::ERR_FAILED$/,
+];
+function withoutCrossOriginRefusals(errors) {
+  const refused = errors.filter((e) => CROSS_ORIGIN_REFUSALS[0].test(e)).length;
+  let failedLoads = 0;
+  return errors.filter((e) => {
+    if (CROSS_ORIGIN_REFUSALS[0].test(e)) return false;
+    // One "Failed to load resource" for each refusal, no more.
+    if (CROSS_ORIGIN_REFUSALS[1].test(e) && failedLoads < refused) return (++failedLoads, false);
+    return true;
+  });
+}
+
 test("index.html opened from disk", async () => {
   const browser = await launchBrowser();
   try {
@@ -21,8 +41,10 @@ test("index.html opened from disk", async () => {
                                             f.status === "loaded"),
       pictures: [...document.querySelectorAll(".picture img")].map((img) => img.naturalWidth),
     }));
-    assert.equal(state.core.length, 1);
-    assert.match(state.core[0], /core\/dozator_core_embedded\.js$/);
+    // The markup's script (whose factory would fetch the .wasm) and the
+    // copy with the WebAssembly embedded, which replaces it.
+    assert.deepEqual(state.core.map((src) => src.replace(/^.*\/core\//, "")),
+                     ["dozator_core.js", "dozator_core_embedded.js"]);
     assert.ok(state.font, "the shipped font loaded from disk");
     assert.deepEqual(state.pictures, [217, 217, 217, 217, 217]);
 
@@ -33,7 +55,7 @@ test("index.html opened from disk", async () => {
     assert.equal((await records(page)).caption, "  60.0 кГ");
     assert.deepEqual(await commands(page), ["StartingPanel"]);
     assert.deepEqual(page.outsideRequests, []);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(withoutCrossOriginRefusals(page.errors), []);
   } finally {
     await browser.close();
   }

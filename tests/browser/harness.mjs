@@ -48,6 +48,9 @@ function fakeClockSource(startEpochMs) {
   }
   window.Date = FakeDate;
   performance.now = () => monotonic;
+  // The page's tick worker runs on real time; without workers the page
+  // ticks on the timeouts below.
+  window.Worker = undefined;
   window.setTimeout = (callback, delay = 0, ...args) => {
     const id = nextId++;
     timers.set(id, { at: monotonic + Math.max(0, Number(delay) || 0), callback, args });
@@ -150,7 +153,14 @@ export async function openPage(browser, url, {
   }
   if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
   if (countCommands) await page.evaluateOnNewDocument(commandCounterSource);
-  await page.goto(url, { waitUntil: holdCore ? "domcontentloaded" : "load" });
+  if (holdCore) {
+    // The core's script holds the page's scripts, and so the document's
+    // loaded events, back: wait only until the markup is parsed.
+    page.navigation = page.goto(url, { waitUntil: "load" });
+    await page.waitForSelector("#PictureFailure");
+  } else {
+    await page.goto(url, { waitUntil: "load" });
+  }
   // Bound to the core (unless scripts are off or the core is held back).
   if (scripts && !holdCore) await page.waitForSelector(".window.ready", { timeout: 20000 });
   await page.bringToFront();  // a page without the focus paints no focus cue
@@ -237,3 +247,7 @@ export async function withBrowser(body, launchOptions = {}) {
     await server.close();
   }
 }
+
+// --- For the tests in Firefox and WebKit (engines.mjs): the same scripts,
+// run there before the page's own by other means.
+export { commandCounterSource, fakeClockSource, languageSource };

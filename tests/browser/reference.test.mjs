@@ -17,7 +17,8 @@ import { decodePng, openPage, pixel, screenshotPixels, withBrowser } from "./har
 const here = path.dirname(fileURLToPath(import.meta.url));
 const MOMENT = Date.UTC(2024, 2, 5, 9, 7, 3);
 
-async function differingPixels(page, ratio) {
+// `except`: a rectangle of the screenshot left out of the comparison.
+async function differingPixels(page, ratio, except = null) {
   await page.evaluate(() => document.fonts.ready);
   const file = path.join(here, "reference", `console-dpr${ratio}.png`);
   if (process.env.DOZATOR_REMAKE_REFERENCE === "1") {
@@ -31,8 +32,14 @@ async function differingPixels(page, ratio) {
   const differing = [];
   for (let y = 0; y < shot.height; ++y)
     for (let x = 0; x < shot.width; ++x)
-      if (pixel(shot, x, y) !== pixel(reference, x, y)) differing.push([x, y]);
+      if (pixel(shot, x, y) !== pixel(reference, x, y) && !inside(except, x, y))
+        differing.push([x, y]);
   return differing;
+}
+
+function inside(box, x, y) {
+  return box !== null && x >= box.x && x < box.x + box.width && y >= box.y &&
+         y < box.y + box.height;
 }
 
 for (const ratio of [1, 1.25, 1.5, 2]) {
@@ -46,8 +53,15 @@ for (const ratio of [1, 1.25, 1.5, 2]) {
       await page.close();
 
       if (ratio === 1) {
+        // With scripts off the console is drawn all the same, and the note
+        // that it needs JavaScript lies over its top-left corner.
         const bare = await openPage(browser, url, { deviceScaleFactor: null, scripts: false });
-        assert.deepEqual(await differingPixels(bare, ratio), [], "drawn with no script");
+        const note = await (await bare.$(".no-script")).boundingBox();
+        assert.ok(note && note.width > 0 && note.height > 0, "the note is shown");
+        const box = { x: Math.floor(note.x), y: Math.floor(note.y),
+                      width: Math.ceil(note.x + note.width) - Math.floor(note.x),
+                      height: Math.ceil(note.y + note.height) - Math.floor(note.y) };
+        assert.deepEqual(await differingPixels(bare, ratio, box), [], "drawn with no script");
         await bare.close();
       }
     }, { scale: ratio });

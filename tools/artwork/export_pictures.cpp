@@ -2,6 +2,8 @@
 // stream decoded by the program's own decoder (floating-point inverse DCT,
 // block smoothing) and saved losslessly as PNG, together with the icon.
 // The web page shows these files, so its pixels are the window's pixels.
+// The installed web app's icons are the icon enlarged by whole pixels
+// (nearest neighbour), so they stay the same pixel art.
 //
 // Usage: export_pictures OUTPUT_DIR
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <span>
+#include <string>
 #include <unordered_set>
 
 #include "ui/artwork.h"
@@ -37,6 +40,9 @@ QImage ToImage(const ui::jpeg::RgbImage& decoded) {
     if (colours.size() > 256) return rgb;
     return rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
+
+// The installed web app's icon sizes, whole multiples of the 32-pixel icon.
+constexpr int kAppIconSizes[] = {192, 512};
 
 bool Save(const QImage& image, const std::filesystem::path& path) {
     // Quality 0 asks for the strongest compression; PNG stays lossless.
@@ -84,6 +90,18 @@ int main(int argc, char** argv) {
     if (!file) {
         std::cerr << "export_pictures: cannot write " << (outputDir / "dozator.png") << '\n';
         return EXIT_FAILURE;
+    }
+    file.close();
+    const QImage small = QImage::fromData(icon.data(), static_cast<int>(icon.size()), "PNG");
+    if (small.isNull()) {
+        std::cerr << "export_pictures: the icon cannot be decoded\n";
+        return EXIT_FAILURE;
+    }
+    for (const int size : kAppIconSizes) {
+        const QImage large =
+            small.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (!Save(large, outputDir / ("icon-" + std::to_string(size) + ".png")))
+            return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }

@@ -17,6 +17,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,16 +77,17 @@ private:
 
 bool IsContainer(const design::Control& c) { return c.role == design::Role::Grouping; }
 
-// The records the creation handler shows under the default settings.
-sim::DisplayRecords CreatedRecords() {
+// The weigher as the creation handler leaves it under the default settings.
+sim::Weigher Created() {
     sim::Weigher weigher;
     sim::FormCreate(weigher, sim::LocalTime{}, sim::RegionalSettings{});
-    return weigher.Display;
+    return weigher;
 }
 
 struct Page {
     const CaptionFonts& fonts;
     const sim::DisplayRecords& records;
+    double weight;
     std::map<std::string, ui::jpeg::Header, std::less<>> pictures;
     QString html;
     QString css;
@@ -152,14 +156,18 @@ struct Page {
         switch (c.kind) {
             case design::Kind::Picture: {
                 const ui::jpeg::Header& header = pictures.find(c.picture)->second;
-                Line(
-                    QString(
-                        "<div id=\"%1\" class=\"picture\"%2 style=\"%3\"><img elementtiming=\"%4\" "
-                        "src=\"pictures/%4.png\" alt=\"\" width=\"%5\" height=\"%6\"></div>")
-                        .arg(id, Visible(c) ? "" : " hidden", style, Q(c.picture))
-                        .arg(header.width)
-                        .arg(header.height),
-                    depth);
+                // A gate's picture is named by the gate's state, so the state
+                // is exposed while the picture is shown. Hidden pictures are
+                // fetched after the shown ones, which the first frame needs.
+                const bool visible = Visible(c);
+                Line(QString("<div id=\"%1\" class=\"picture\"%2 style=\"%3\"><img "
+                             "elementtiming=\"%4\" src=\"pictures/%4.png\" alt=\"%5\" "
+                             "fetchpriority=\"%6\" width=\"%7\" height=\"%8\"></div>")
+                         .arg(id, visible ? "" : " hidden", style, Q(c.picture),
+                              Escaped(Q(c.accessibleName)), visible ? "high" : "low")
+                         .arg(header.width)
+                         .arg(header.height),
+                     depth);
                 return;
             }
             case design::Kind::Shape:
@@ -179,8 +187,6 @@ struct Page {
             const bool spoken = c.role == design::Role::Label;
             captionSpan = QString("<span class=\"caption\"%1 elementtiming=\"%2\">%3</span>")
                               .arg(spoken ? "" : " aria-hidden=\"true\"", id, Escaped(caption));
-            if (c.role == design::Role::Readout)
-                captionSpan += "<span class=\"announced unseen\"></span>";
         }
         const QString raised = Raised(c) ? " raised" : "";
         if (c.kind == design::Kind::Command) {
@@ -194,7 +200,19 @@ struct Page {
         } else {
             QString role;
             if (IsContainer(c)) role = " role=\"group\"";
-            if (c.role == design::Role::Readout) role = " role=\"status\"";
+            // The readout is a meter whose value is current whenever it is
+            // read; it is announced apart (WeightAnnounced), only at rest.
+            if (c.role == design::Role::Readout)
+                role = QString(
+                           " role=\"meter\" aria-label=\"%1\" aria-valuemin=\"0\" "
+                           "aria-valuemax=\"%2\" aria-valuenow=\"%3\" aria-valuetext=\"%4\"")
+                           .arg(Escaped(Q(c.accessibleName)))
+                           .arg(sim::kDose)
+                           .arg(weight)
+                           .arg(Escaped(caption.trimmed()));
+            else if (c.role == design::Role::Label && !c.accessibleName.empty())
+                role =
+                    QString(" role=\"group\" aria-label=\"%1\"").arg(Escaped(Q(c.accessibleName)));
             const bool hasChildren =
                 std::any_of(design::kControls.begin(), design::kControls.end(),
                             [&](const design::Control& child) { return child.parent == c.name; });
@@ -294,8 +312,14 @@ body {
   appearance: none;
   font: inherit;
   color: inherit;
-  touch-action: none;
 }
+
+/* A tap on a command is a click at once (no wait for a double tap's zoom);
+   pinch-zoom and panning still work from anywhere. A disabled command
+   takes no pointer input at all, so a press on it is a press on the
+   console, which leaves the focus where it was. */
+.command { touch-action: manipulation; }
+.command:disabled { pointer-events: none; }
 
 .panel.raised {
   --inner-tl: @HIGHLIGHT@;
@@ -423,15 +447,24 @@ body {
   white-space: nowrap;
 }
 
+/* What went wrong at start-up, over the console. */
 .failure {
-  position: absolute;
+  position: fixed;
+  z-index: 1;
   left: 8px;
   top: 8px;
+  max-width: 560px;
   margin: 0;
   padding: 4px 8px;
+  border: 1px solid #000000;
   background: #FFFFFF;
   color: #000000;
+  -webkit-user-select: text;
+  user-select: text;
 }
+.failure[hidden] { display: none; }
+.failure p { margin: 0; }
+.failure .failure-detail { font-weight: 400; }
 
 /* Each control's own facts. */
 )css";
@@ -468,6 +501,31 @@ QString TabOrder() {
     return names.join(' ');
 }
 
+// The web app manifest: the console installed as an app with its own window
+// and icon, in the window's colour.
+QString Manifest() {
+    QJsonArray icons;
+    for (const int size : {192, 512}) {
+        const QString side = QString::number(size);
+        icons.append(QJsonObject{{"src", "pictures/icon-" + side + ".png"},
+                                 {"sizes", side + "x" + side},
+                                 {"type", "image/png"},
+                                 {"purpose", "any"}});
+    }
+    const QString colour = Hex(design::kWindow.color);
+    const QJsonObject manifest{{"name", Q(design::kPage.heading)},
+                               {"short_name", Q(design::kPage.shortName)},
+                               {"description", Q(design::kPage.description)},
+                               {"lang", "ru"},
+                               {"start_url", "./"},
+                               {"scope", "./"},
+                               {"display", "standalone"},
+                               {"theme_color", colour},
+                               {"background_color", colour},
+                               {"icons", icons}};
+    return QString::fromUtf8(QJsonDocument(manifest).toJson(QJsonDocument::Indented));
+}
+
 bool Write(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -499,9 +557,10 @@ int main(int argc, char** argv) {
     }
     const CaptionFonts fonts(QFontDatabase::applicationFontFamilies(fontId).value(0));
     const QString out = QString::fromLocal8Bit(argv[2]);
-    const sim::DisplayRecords records = CreatedRecords();
+    const sim::Weigher created = Created();
+    const sim::DisplayRecords& records = created.Display;
 
-    Page page{fonts, records, {}, {}, {}};
+    Page page{fonts, records, created.Weight, {}, {}, {}};
     for (const design::Control& c : design::kControls) {
         if (c.kind != design::Kind::Picture) continue;
         page.pictures.emplace(std::string(c.picture),
@@ -531,7 +590,9 @@ int main(int argc, char** argv) {
     page.Line(SizeGripSvg(), 1);
     page.Line("</div>", 0);
     page.Line("<div id=\"Client\" class=\"client\">", 0);
-    page.Line("<div id=\"Canvas\" class=\"canvas\">", 1);
+    // Inert until the page's script has bound the weigher's core: no click,
+    // tap or key reaches a command before, nor when the core fails to load.
+    page.Line("<div id=\"Canvas\" class=\"canvas\" inert>", 1);
     page.Children("", 2);
     page.Line("</div>", 1);
     page.Line("<div hidden>", 1);
@@ -543,8 +604,19 @@ int main(int argc, char** argv) {
                   2);
     }
     page.Line("</div>", 1);
-    page.Line(QString("<p id=\"Failure\" class=\"failure\" data-text=\"%1\" hidden></p>")
-                  .arg(Escaped(Q(design::kPage.failure))),
+    // The readout's announcements, when filling or emptying ends and on tare.
+    page.Line("<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\"></span>", 1);
+    // What went wrong at start-up, in words, and the reason on a second line.
+    page.Line(QString("<div id=\"Failure\" class=\"failure\" role=\"alert\" data-text=\"%1\" "
+                      "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
+                  .arg(Escaped(Q(design::kPage.loadFailure))),
+              1);
+    page.Line(QString("<div id=\"PictureFailure\" class=\"failure\" role=\"alert\" "
+                      "data-text=\"%1\" hidden></div>")
+                  .arg(Escaped(Q(design::kPage.pictureFailure))),
+              1);
+    page.Line(QString("<noscript><p class=\"failure no-script\">%1</p></noscript>")
+                  .arg(Escaped(Q(design::kPage.noScript))),
               1);
     page.Line("</div>", 0);
 
@@ -589,9 +661,15 @@ int main(int argc, char** argv) {
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="description" content="%5">
+<meta name="theme-color" content="%6">
 <title>%1</title>
 <link rel="icon" type="image/png" href="pictures/dozator.png">
+<link rel="apple-touch-icon" href="pictures/icon-192.png">
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
 <link rel="stylesheet" href="console.css">
+<script src="core/dozator_core.js" defer></script>
 <script src="console.js" defer></script>
 </head>
 <body>
@@ -601,14 +679,20 @@ int main(int argc, char** argv) {
 </body>
 </html>
 )html")
-            .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder());
+            .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder(),
+                 Escaped(Q(design::kPage.description)), Hex(window.color));
 
     // Every character of the page's fixed texts.
-    QString text = title + Q(design::kPage.heading) + Q(design::kPage.failure) + Q(bar.clockText);
+    const design::PageTexts& texts = design::kPage;
+    // (The description and the short name are shown by the browser and the
+    // system, in their own fonts.)
+    QString text = title + Q(texts.heading) + Q(texts.noScript) + Q(texts.loadFailure) +
+                   Q(texts.pictureFailure) + Q(bar.clockText);
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
     return Write(out + "/index.html", html) && Write(out + "/console.css", css) &&
+                   Write(out + "/manifest.webmanifest", Manifest()) &&
                    Write(out + "/page-text.txt", text)
                ? 0
                : 1;
