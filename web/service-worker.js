@@ -1,10 +1,11 @@
 // Keeps the console's site for use with no network: on install every file
-// of the site goes into one cache named after the site's content, and
-// requests are answered from it first. A new build changes this file's
-// text (its version and list), so the browser installs it on the next visit
-// while that visit is still served from the old cache; the new worker takes
-// over at once and drops the old cache, and the load after shows the new
-// build. The site's build fills in VERSION and FILES.
+// of the site goes into one cache named after the site's content. Requests
+// go to the network first, so a new build shows on the first load after it
+// is served; only when the network fails is the kept copy used. The kept
+// copy is always one whole build: a new build changes this file's text
+// (its version and list), the browser installs it on that load, and the new
+// worker takes over at once and drops the old copy. The site's build fills
+// in VERSION and FILES.
 "use strict";
 
 var VERSION = "@VERSION@";
@@ -29,7 +30,9 @@ self.addEventListener("activate", function (event) {
 
 self.addEventListener("fetch", function (event) {
   if (event.request.method !== "GET") return;
-  event.respondWith(caches.open(CACHE)
-    .then(function (cache) { return cache.match(event.request, { ignoreSearch: true }); })
-    .then(function (kept) { return kept || fetch(event.request); }));
+  event.respondWith(fetch(event.request).catch(function (error) {
+    return caches.open(CACHE)
+      .then(function (cache) { return cache.match(event.request, { ignoreSearch: true }); })
+      .then(function (kept) { if (kept) return kept; throw error; });
+  }));
 });
