@@ -134,7 +134,9 @@ for name in files:
 listed = ["./"] + files
 with open(template, encoding="utf-8") as source:
     text = source.read()
-text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(listed))
+if "@VERSION@" not in text or "[/* @FILES@ */]" not in text:
+    sys.exit("service-worker.js lacks its @VERSION@ or [/* @FILES@ */] place")
+text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("[/* @FILES@ */]", json.dumps(listed))
 with open(os.path.join(site, "service-worker.js"), "w", encoding="utf-8") as out:
     out.write(text)
 PYTHON

@@ -9,7 +9,7 @@
 "use strict";
 
 var VERSION = "@VERSION@";
-var FILES = @FILES@;
+var FILES = [/* @FILES@ */];
 var CACHE = "dozator-" + VERSION;
 
 self.addEventListener("install", function (event) {
