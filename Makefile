@@ -37,14 +37,16 @@ test: build
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leaks inside system libraries are suppressed (the file says which and why);
-# any undefined behaviour ends the program with a stack trace.
+# any undefined behaviour ends the program with a stack trace. The browser
+# tests run the page and its WebAssembly core, which no native build changes,
+# so they run once, in `make test`.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDOZATOR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --output-on-failure -j$(JOBS)
+	ctest --output-on-failure -j$(JOBS) -LE browser
 
 # `make test` from a fresh clone in minimal Debian 12 and 13 roots, as an
 # ordinary user with sudo; the test names must match this machine's. The
@@ -70,10 +72,11 @@ test-debian: build
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON -DDOZATOR_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
-	./bench/run.sh $(BENCH_BUILD)
-	$(MAKE) web
-	cd web && npm ci --ignore-scripts --no-audit --no-fund
-	node web/bench.mjs $(WEB_SITE)
+	status=0; \
+	./bench/run.sh $(BENCH_BUILD) || status=1; \
+	$(MAKE) web && (cd web && npm ci --ignore-scripts --no-audit --no-fund) && \
+	    node web/bench.mjs $(WEB_SITE) || status=1; \
+	exit $$status
 
 # The console in a browser: a static site in build-web/site/.
 WEB_SITE ?= build-web/site

@@ -50,6 +50,8 @@ node-acorn
 cmd:node|nodejs
 cmd:npm|npm
 chromium
+firefox-esr
+webkitgtk-webdriver|webkit2gtk-driver
 fonttools
 python3-brotli
 "

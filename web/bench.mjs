@@ -1,92 +1,191 @@
 #!/usr/bin/env node
-// Size and speed of the console's page, as figures (no pass or fail):
-//   - every byte the page loads, as served, per file and in sum (target:
-//     at most 250 KB);
-//   - the first complete frame (teal, pictures, captions in the shipped
-//     font, the readout "10.0 кГ", the bar at rest) in headless Chromium
-//     with a cold cache, in ms from navigation start, as the median of 11
-//     loads (target: within 300 ms).
-// The frame's time is the latest Element Timing render time of the shown
-// pictures and captions: the page reveals them all in one frame, once the
-// core, the font and the pictures are ready.
+// Start-up, size and audit figures of the console's page, each with its
+// target; exits 1 when a target is missed (2 when it cannot measure).
+//
+//   - First complete frame against a floor: the site at rest is captured
+//     (604x487, DPR 1) and a one-file page holding only that picture (an
+//     inlined PNG, no script, the same background) is the floor. Site and
+//     floor alternate over 11 cold loads each, every load in a browser of
+//     its own with a fresh profile. The frame's time is the latest Element
+//     Timing render time over the pictures and texts shown, from navigation
+//     start. Target: the site's median at most 1.5 x the floor's.
+//   - Time until a command acts (the core bound, `.window.ready`), median of
+//     the same loads of the site; no target.
+//   - Bytes: everything the server sends for a first visit, headers
+//     included, until it has been asked for nothing for 1.5 s (a service
+//     worker's precaching counts). Target: at most 250 KB.
+//   - Lighthouse (version pinned in web/package.json), mobile preset, median
+//     of 3 runs a category. Targets: accessibility 1, SEO 1, best practices
+//     failing no audit but "font-size" (the design's 8-point captions),
+//     performance at least 0.98.
+// The machine's load average is printed with the timings: on a busy machine
+// they, and Lighthouse's performance score, come out worse.
 //
 // Usage: node web/bench.mjs [SITE_DIR] (default build-web/site);
-// needs `npm ci` in web/ and /usr/bin/chromium.
+// needs `npm ci` in web/ (or DOZATOR_NODE_PREFIX) and /usr/bin/chromium.
 
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { launchBrowser, serveSite } from "./browser.mjs";
+import { coldLoad, floorPage, HEIGHT, WIDTH } from "./bench/loads.mjs";
+import { CATEGORIES, loadLighthouse, runLighthouse } from "./bench/lighthouse.mjs";
+import { serveCounted } from "./bench/server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const siteDir = path.resolve(process.argv[2] || path.join(here, "../build-web/site"));
 
 const LOADS = 11;
+const LIGHTHOUSE_RUNS = 3;
 const KB = 1000;
+const FLOOR_PATH = "/bench-floor.html";
+const TARGETS = {
+  frameRatio: 1.5,
+  bytes: 250 * KB,
+  accessibility: 1,
+  seo: 1,
+  performance: 0.98,
+  bestPracticesMayFail: ["font-size"],
+};
 
-function recordFrame() {
-  window.__timings = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries())
-      window.__timings.push({ id: entry.identifier, time: entry.renderTime || entry.loadTime });
-  }).observe({ type: "element", buffered: true });
+const verdicts = [];  // [name, met]
+
+function verdict(name, met) {
+  verdicts.push([name, met]);
+  return met ? "met" : "MISSED";
 }
 
-async function load(browser, url, sizes) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 604, height: 487 });
-  await page.setCacheEnabled(false);
-  await page.evaluateOnNewDocument(recordFrame);
-  const client = await page.createCDPSession();
-  await client.send("Network.enable");
-  const urls = new Map();
-  client.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
-  client.on("Network.loadingFinished", (e) => {
-    if (sizes && urls.has(e.requestId)) sizes.push([urls.get(e.requestId), e.encodedDataLength]);
-  });
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForSelector(".window.ready");
-  await page.waitForFunction(() => {
-    const ids = new Set(window.__timings.map((t) => t.id));
-    return ["cls_bolt_top", "dosatop", "cls_bolt_bot", "StartingPanel", "WeightPanel"]
-        .every((id) => ids.has(id));
-  }, { timeout: 10000 });
-  const frame = await page.evaluate(() => ({
-    time: Math.max(...window.__timings.map((t) => t.time)),
-    readout: document.querySelector("#WeightPanel .caption").textContent,
-    font: [...document.fonts].some((f) => f.family.includes("Dozator") && f.status === "loaded"),
-    bar: document.getElementById("CmpntShape").style.height,
-  }));
-  if (frame.readout !== "  10.0 кГ" || !frame.font || frame.bar !== "3px")
-    throw new Error(`incomplete frame: ${JSON.stringify(frame)}`);
-  await context.close();
-  return frame.time;
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
 }
 
-const server = await serveSite(siteDir);
-const browser = await launchBrowser();
-try {
-  const sizes = [];
-  await load(browser, server.url, sizes);  // also the unmeasured warm-up of the browser
-  const times = [];
-  for (let i = 0; i < LOADS; ++i) times.push(await load(browser, server.url, null));
-
-  console.log("Bytes loaded, as served (headers included):");
-  let total = 0;
-  for (const [url, bytes] of sizes.sort((a, b) => b[1] - a[1])) {
-    total += bytes;
-    console.log(`  ${String(bytes).padStart(7)}  ${url.replace(server.url, "/")}`);
+function loadAverage() {
+  try {
+    return readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+  } catch {
+    return "unknown";
   }
-  console.log(`  ${String(total).padStart(7)}  total = ${(total / KB).toFixed(1)} KB ` +
-              `(target at most 250 KB: ${total <= 250 * KB ? "met" : "missed"})`);
-
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`First complete frame, cold cache, ${LOADS} loads: median ${median.toFixed(1)} ms ` +
-              `(min ${times[0].toFixed(1)}, max ${times[times.length - 1].toFixed(1)}; ` +
-              `target within 300 ms: ${median <= 300 ? "met" : "missed"})`);
-} finally {
-  await browser.close();
-  await server.close();
 }
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function spread(values) {
+  return `median ${ms(median(values))} (min ${ms(Math.min(...values))}, ` +
+         `max ${ms(Math.max(...values))})`;
+}
+
+function printBytes(sent, serverUrl) {
+  const perPath = new Map();
+  for (const [url, bytes] of sent) {
+    const key = url.replace(/^https?:\/\/[^/]+/, "");
+    const old = perPath.get(key) || { bytes: 0, requests: 0 };
+    perPath.set(key, { bytes: old.bytes + bytes, requests: old.requests + 1 });
+  }
+  console.log(`Bytes of a first visit, as served (headers included; ${serverUrl}):`);
+  let total = 0;
+  for (const [url, { bytes, requests }] of [...perPath].sort((a, b) => b[1].bytes - a[1].bytes)) {
+    total += bytes;
+    const times = requests > 1 ? ` (${requests} requests)` : "";
+    console.log(`  ${String(bytes).padStart(7)}  ${url}${times}`);
+  }
+  const met = verdict("bytes", total <= TARGETS.bytes);
+  console.log(`  ${String(total).padStart(7)}  total = ${(total / KB).toFixed(1)} KB ` +
+              `(target at most ${TARGETS.bytes / KB} KB: ${met})`);
+}
+
+async function measureStartUp(server) {
+  // The at-rest screenshot, from the same load that counts the bytes; it
+  // also warms the disk cache for the browser's own files.
+  server.startCounting();
+  let sent = null;
+  const rest = await coldLoad(server.url, {
+    console_: true,
+    screenshot: true,
+    afterLoad: async () => { sent = await server.stopCounting(); },
+  });
+  printBytes(sent, server.url);
+  server.pages.set(FLOOR_PATH, floorPage(rest.png));
+  const floorUrl = new URL(FLOOR_PATH.slice(1), server.url).href;
+
+  console.log(`\nStart-up in ${rest.browserVersion}, ${WIDTH}x${HEIGHT} DPR 1, ` +
+              `${LOADS} cold loads each of the site and the floor, alternating; every load ` +
+              `in a newly launched browser with a new profile (--user-data-dir); ` +
+              `load average before: ${loadAverage()}`);
+  console.log(`  shown and timed: ${rest.shown.join(" ")}`);
+  const site = { frame: [], ready: [] };
+  const floor = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const load = await coldLoad(server.url, { console_: true });
+    site.frame.push(load.frame);
+    site.ready.push(load.ready);
+    floor.push((await coldLoad(floorUrl)).frame);
+  }
+  const ratio = median(site.frame) / median(floor);
+  console.log(`  first complete frame, site:  ${spread(site.frame)}`);
+  console.log(`  first complete frame, floor: ${spread(floor)}`);
+  console.log(`  ratio of the medians: ${ratio.toFixed(2)} ` +
+              `(target at most ${TARGETS.frameRatio}: ` +
+              `${verdict("first frame / floor", ratio <= TARGETS.frameRatio)})`);
+  console.log(`  time until a command acts (.window.ready): ${spread(site.ready)} (no target)`);
+  console.log(`  load average after: ${loadAverage()}`);
+}
+
+function printLighthouse({ version, results }) {
+  console.log(`\nLighthouse ${version}, mobile preset (simulated throttling), ` +
+              `${results.length} runs; load average after: ${loadAverage()}`);
+  console.log(`  CPU benchmark index: ${results.map((r) => r.benchmarkIndex).join(", ")}`);
+  for (const metric of Object.keys(results[0].metrics)) {
+    const values = results.map((r) => r.metrics[metric]);
+    const shown = values.map((v) => metric === "cumulative-layout-shift" ? v.toFixed(3)
+                                                                         : `${Math.round(v)}`);
+    console.log(`  ${metric}: ${shown.join(", ")}`);
+  }
+  const warnings = [...new Set(results.flatMap((r) => r.warnings))];
+  for (const warning of warnings) console.log(`  warning: ${warning.replace(/\s+/g, " ")}`);
+
+  const targets = {
+    performance: [(s) => s >= TARGETS.performance, `at least ${TARGETS.performance}`],
+    accessibility: [(s) => s >= TARGETS.accessibility, `${TARGETS.accessibility}`],
+    seo: [(s) => s >= TARGETS.seo, `${TARGETS.seo}`],
+  };
+  for (const category of CATEGORIES) {
+    const scores = results.map((r) => r.scores[category]);
+    const failing = [...new Set(results.flatMap((r) => r.failing[category]))];
+    let line = `  ${category}: ${scores.map((s) => s.toFixed(2)).join(", ")}, ` +
+               `median ${median(scores).toFixed(2)}`;
+    if (targets[category]) {
+      const [meets, text] = targets[category];
+      line += ` (target ${text}: ${verdict(category, meets(median(scores)))})`;
+    } else {
+      // Best practices: judged by what fails, in every run, not by the score.
+      const unexpected = failing.filter((id) => !TARGETS.bestPracticesMayFail.includes(id));
+      line += ` (target: no failing audit but ${TARGETS.bestPracticesMayFail.join(", ")}: ` +
+              `${verdict(category, unexpected.length === 0)})`;
+    }
+    console.log(line);
+    console.log(`    failing audits: ${failing.length ? failing.join(", ") : "none"}`);
+  }
+}
+
+async function main() {
+  if (!existsSync(path.join(siteDir, "index.html")))
+    throw new Error(`${siteDir}/index.html is missing: build the site with web/build-site.sh`);
+  const lighthouse = await loadLighthouse();  // before any figure, when it is missing
+  const server = await serveCounted(siteDir, new Map());
+  try {
+    await measureStartUp(server);
+    printLighthouse(await runLighthouse(lighthouse, server.url, LIGHTHOUSE_RUNS));
+  } finally {
+    await server.close();
+  }
+  const missed = verdicts.filter(([, met]) => !met).map(([name]) => name);
+  console.log(`\nTargets: ${verdicts.length - missed.length} of ${verdicts.length} met` +
+              (missed.length ? `; missed: ${missed.join(", ")}` : ""));
+  return missed.length ? 1 : 0;
+}
+
+main().then((status) => { process.exitCode = status; }, (error) => {
+  console.error(`bench.mjs: ${error.stack || error.message}`);
+  process.exitCode = 2;
+});

@@ -41,17 +41,26 @@ export function packageFile(name, file) {
 
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
+// Puppeteer's defaults that keep background tabs running at full speed;
+// a user's browser has none of them.
+const NO_BACKGROUND_THROTTLING = [
+  "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows",
+  "--disable-renderer-backgrounding",
+];
+
 // scale: a device pixel ratio for the whole browser, as a screen of that
 // density gives it (--force-device-scale-factor). Emulating the ratio per
 // page instead makes headless Chromium resample its output, which blurs
 // edges the page draws sharp.
-export async function launchBrowser({ extraArgs = [], scale = null } = {}) {
+// headful: windows on $DISPLAY, and hidden tabs throttled as in a user's
+// browser.
+export async function launchBrowser({ extraArgs = [], scale = null, headful = false } = {}) {
   if (!existsSync(chromium))
     throw new Error(`chromium is missing: ${chromium} (Debian package chromium)`);
   const puppeteer = loadPackage("puppeteer-core");
   const profile = mkdtempSync(path.join(os.tmpdir(), "dozator-chromium-"));
   const args = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    ...(headful ? [] : ["--headless"]), "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--no-default-browser-check", `--user-data-dir=${profile}`,
     ...extraArgs,
@@ -64,9 +73,9 @@ export async function launchBrowser({ extraArgs = [], scale = null } = {}) {
   const browser = await puppeteer.launch({
     defaultViewport: null,
     executablePath: chromium,
-    headless: true,
+    headless: !headful,
     args,
-    ignoreDefaultArgs: ["--hide-scrollbars"],
+    ignoreDefaultArgs: ["--hide-scrollbars", ...(headful ? NO_BACKGROUND_THROTTLING : [])],
     userDataDir: profile,
     protocolTimeout: 60000,
   });

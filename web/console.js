@@ -131,7 +131,9 @@ function readSettings() {
 // as the desktop centres a caption: (width - advance) / 2, whole pixels,
 // the advance rounded; the text may run over the rings.
 function centreReadout() {
-  var advance = Math.round(weightCaption.getBoundingClientRect().width);
+  // Measured on screen, so unscaled by the zoom a touch screen's fit sets.
+  var zoom = parseFloat(canvas.style.zoom) || 1;
+  var advance = Math.round(weightCaption.getBoundingClientRect().width / zoom);
   weightCaption.style.left = Math.trunc((weightPanel.offsetWidth - advance) / 2) + "px";
 }
 // A text measured before the caption font arrived is measured again once
@@ -264,8 +266,13 @@ function startTimer() {
 
 // --- Pointer: a press and a release on the same panel ---------------------------
 
+// Two taps on a command this close together are a double tap, one click,
+// as on the desktop (its toolkit's default double-click interval).
+var DOUBLE_TAP_MS = 400;
+
 var press = {
   down: new Map(),  // pointerId -> { button, ignored }
+  lastTap: null,    // { button, time } of the press of the last tap that acted
   forget: function (button) {
     press.down.forEach(function (p, id) { if (p.button === button) press.down.delete(id); });
   },
@@ -274,10 +281,23 @@ var press = {
 function onPointerDown(event) {
   var button = event.currentTarget;
   if (!core || event.button !== 0 || button.disabled) return;
-  press.down.set(event.pointerId, { button: button, ignored: false });
+  press.down.set(event.pointerId,
+                 { button: button, ignored: secondTap(event, button), touch: event.pointerType === "touch",
+                   time: event.timeStamp });
   // The release goes to the pressed panel wherever it happens; touch
   // does this by itself.
   try { button.setPointerCapture(event.pointerId); } catch (e) { /* already released */ }
+}
+
+// A tap's pointer events carry no tap count, and the mouse events that
+// follow it come after its release: the second tap of a double tap is told
+// by time, as the desktop tells it, from the press of a tap that acted. A
+// third tap is a new press again.
+function secondTap(event, button) {
+  if (event.pointerType !== "touch") return false;
+  var last = press.lastTap;
+  press.lastTap = null;
+  return last !== null && last.button === button && event.timeStamp - last.time < DOUBLE_TAP_MS;
 }
 
 // The mouse (and pen) events that follow a press carry the browser's
@@ -298,6 +318,7 @@ function onPointerUp(event) {
   var r = button.getBoundingClientRect();
   if (event.clientX >= r.left && event.clientX < r.right &&
       event.clientY >= r.top && event.clientY < r.bottom) {
+    if (p.touch) press.lastTap = { button: button, time: p.time };
     command(button);
   }
 }
@@ -399,6 +420,14 @@ function watchPictures() {
   });
 }
 
+// The hidden pictures are left out of the first frame (the markup has them
+// wait); once the page has loaded they are fetched, long before a gate
+// first moves.
+function loadHiddenPictures() {
+  Array.prototype.forEach.call(canvas.querySelectorAll(".picture img[loading=lazy]"),
+                               function (image) { image.loading = "eager"; });
+}
+
 // --- Offline ---------------------------------------------------------------------
 
 // The site keeps itself for offline use once visited. Service workers need
@@ -443,6 +472,9 @@ document.addEventListener("keydown", onKeyDown);
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
 window.addEventListener("languagechange", function () { if (core) readSettings(); });
-window.addEventListener("load", keepOffline);
+window.addEventListener("load", function () {
+  loadHiddenPictures();
+  keepOffline();
+});
 
 Promise.all([loadCore(), loadFont()]).then(function (loaded) { start(loaded[0]); }).catch(fail);

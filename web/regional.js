@@ -84,7 +84,17 @@
     return "";
   }
 
+  // WebKitGTK (2.50) gives the name of the process's C locale as the
+  // browser's language when that locale carries a codeset: "C" under
+  // LANG=C.UTF-8, a build machine's usual setting, where under LANG=C it
+  // gives "en-US". No Intl takes "C"; the browser's own default locale
+  // (there "en-US-u-va-posix") is what the engine means and writes with.
+  function ownLanguage(language) {
+    return language === "C" ? undefined : language;
+  }
+
   function decimalSeparator(language) {
+    language = ownLanguage(language);
     var parts = new Intl.NumberFormat(language, { numberingSystem: "latn", useGrouping: false })
                     .formatToParts(1.5);
     for (var i = 0; i < parts.length; ++i)
@@ -95,6 +105,7 @@
   // The settings for a language tag ("ru-RU", "en-US"). Throws when the
   // browser cannot supply them; the caller then keeps the core's defaults.
   function read(language) {
+    language = ownLanguage(language);
     var months = {
       short: names(language, "month", "short", 12, monthDate),
       long: names(language, "month", "long", 12, monthDate),

@@ -1,13 +1,17 @@
 #!/usr/bin/env node
 // A small static server for the console's site: GET and HEAD of files
 // inside the site folder only, with the right MIME types (application/wasm
-// for the core, so the browser can compile it while it streams in).
+// for the core, so the browser can compile it while it streams in), text
+// and WebAssembly gzipped for browsers that accept it, and entity tags, so
+// that a file the browser holds already is not sent again.
 //
 // Usage: node web/serve.mjs SITE_DIR [--port 8000] [--host 127.0.0.1]
 // Port 0 picks a free port; the address is printed on the first line.
 
 import { createReadStream, promises as fs } from "node:fs";
 import http from "node:http";
+import { promisify } from "node:util";
+import zlib from "node:zlib";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -66,10 +70,39 @@ export async function resolveInside(root, requestPath) {
   if (stat.isDirectory()) {
     return resolveInside(root, path.posix.join(requestPath.replace(/\/?$/, "/"), "index.html"));
   }
-  return stat.isFile() ? { file: real, size: stat.size } : null;
+  return stat.isFile() ? { file: real, size: stat.size, modified: stat.mtimeMs } : null;
+}
+
+// Text and WebAssembly shrink to a third or less with gzip; pictures and
+// fonts are compressed already.
+const COMPRESSIBLE = /^(text\/|application\/(wasm|json|manifest\+json)|image\/svg)/;
+const gzip = promisify(zlib.gzip);
+
+// A file's version for revalidation: a browser (or the service worker's
+// cache) that holds it already gets a bodiless 304.
+function entityTag(found) {
+  return `W/"${found.size.toString(16)}-${Math.trunc(found.modified).toString(16)}"`;
+}
+
+function acceptsGzip(request) {
+  return /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+}
+
+// The gzip of each file, kept while the file is unchanged.
+function gzipCache() {
+  const kept = new Map();
+  return async (found) => {
+    const tag = entityTag(found);
+    const hit = kept.get(found.file);
+    if (hit && hit.tag === tag) return hit.body;
+    const body = await gzip(await fs.readFile(found.file), { level: 9 });
+    kept.set(found.file, { tag, body });
+    return body;
+  };
 }
 
 export function createServer(rootDir) {
+  const gzipped = gzipCache();
   const root = path.resolve(rootDir);
   return http.createServer(async (request, response) => {
     const send = (status, text) => {
@@ -94,12 +127,31 @@ export function createServer(rootDir) {
     }
     const found = await resolveInside(realRoot, url.pathname).catch(() => null);
     if (!found) return send(404, "not found");
-    response.writeHead(200, {
-      "Content-Type": MIME_TYPES[path.extname(found.file).toLowerCase()] || "application/octet-stream",
-      "Content-Length": found.size,
+    const type = MIME_TYPES[path.extname(found.file).toLowerCase()] || "application/octet-stream";
+    const tag = entityTag(found);
+    const headers = {
+      "Content-Type": type,
       "Cache-Control": "no-cache",
+      "ETag": tag,
       "X-Content-Type-Options": "nosniff",
-    });
+    };
+    const compressible = COMPRESSIBLE.test(type);
+    if (compressible) headers.Vary = "Accept-Encoding";
+    if (request.headers["if-none-match"] === tag) {
+      response.writeHead(304, headers);
+      return response.end();
+    }
+    if (compressible && acceptsGzip(request)) {
+      let body;
+      try {
+        body = await gzipped(found);
+      } catch {
+        return send(500, "cannot read the file");
+      }
+      response.writeHead(200, { ...headers, "Content-Encoding": "gzip", "Content-Length": body.length });
+      return response.end(request.method === "HEAD" ? undefined : body);
+    }
+    response.writeHead(200, { ...headers, "Content-Length": found.size });
     if (request.method === "HEAD") return response.end();
     createReadStream(found.file).on("error", () => response.destroy()).pipe(response);
   });

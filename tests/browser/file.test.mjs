@@ -8,27 +8,8 @@ import { test } from "node:test";
 
 import {
   advance, centreOf, commands, launchBrowser, openPage, records, siteDir,
+  withoutCrossOriginRefusals,
 } from "./harness.mjs";
-
-// A page from disk has an opaque origin, and Chromium (156) fetches the
-// font's preload and the web app manifest as cross-origin requests, which
-// it refuses there; each refusal logs the reason and "Failed to load
-// resource". The page needs neither from disk: the stylesheet loads the font
-// itself, and an app is installed from a served site. Any other error stays.
-const CROSS_ORIGIN_REFUSALS = [
-  /^Access to (font|manifest) at 'file:.*' from origin 'null' has been blocked by CORS policy/,
-  /^Failed to load resource: net::ERR_FAILED$/,
-];
-function withoutCrossOriginRefusals(errors) {
-  const refused = errors.filter((e) => CROSS_ORIGIN_REFUSALS[0].test(e)).length;
-  let failedLoads = 0;
-  return errors.filter((e) => {
-    if (CROSS_ORIGIN_REFUSALS[0].test(e)) return false;
-    // One "Failed to load resource" for each refusal, no more.
-    if (CROSS_ORIGIN_REFUSALS[1].test(e) && failedLoads < refused) return (++failedLoads, false);
-    return true;
-  });
-}
 
 test("index.html opened from disk", async () => {
   const browser = await launchBrowser();

@@ -236,6 +236,26 @@ export function pixel(image, x, y) {
   return "#" + [d[i], d[i + 1], d[i + 2]].map((v) => v.toString(16).padStart(2, "0")).join("");
 }
 
+// A page from disk has an opaque origin, and Chromium (156) fetches the
+// font's preload and the web app manifest as cross-origin requests, which
+// it refuses there; each refusal logs the reason and "Failed to load
+// resource". The page needs neither from disk: the stylesheet loads the font
+// itself, and an app is installed from a served site. Any other error stays.
+const CROSS_ORIGIN_REFUSALS = [
+  /^Access to (font|manifest) at 'file:.*' from origin 'null' has been blocked by CORS policy/,
+  /^Failed to load resource: net::ERR_FAILED$/,
+];
+export function withoutCrossOriginRefusals(errors) {
+  const refused = errors.filter((e) => CROSS_ORIGIN_REFUSALS[0].test(e)).length;
+  let failedLoads = 0;
+  return errors.filter((e) => {
+    if (CROSS_ORIGIN_REFUSALS[0].test(e)) return false;
+    // One "Failed to load resource" for each refusal, no more.
+    if (CROSS_ORIGIN_REFUSALS[1].test(e) && failedLoads < refused) return (++failedLoads, false);
+    return true;
+  });
+}
+
 // Runs a test body with a browser and the served site, closing both.
 export async function withBrowser(body, launchOptions = {}) {
   const server = await serveSite();

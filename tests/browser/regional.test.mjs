@@ -46,3 +46,11 @@ test("the designator's place and the hour's leading zero come from the language"
 test("a language Intl cannot take throws, so the core's defaults stand", () => {
   assert.throws(() => regional.read("not a language tag"));
 });
+
+// WebKitGTK under LANG=C.UTF-8 reports the language "C": read as the
+// browser's own default locale, not refused (which would leave the core's
+// defaults, "am"/"pm", where the engine writes "AM"/"PM").
+test("the language \"C\" reads as the default locale", () => {
+  assert.deepEqual(regional.read("C"), regional.read(undefined));
+  assert.equal(regional.decimalSeparator("C"), regional.decimalSeparator(undefined));
+});

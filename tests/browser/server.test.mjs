@@ -7,16 +7,21 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { test } from "node:test";
+import { gunzipSync } from "node:zlib";
 
 const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const { createServer } = await import(pathToFileURL(path.join(repo, "web/serve.mjs")).href);
 
-function request(port, method, rawPath) {
+function request(port, method, rawPath, headers = {}) {
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: "127.0.0.1", port, method, path: rawPath }, (res) => {
-      let body = "";
-      res.on("data", (chunk) => { body += chunk; });
-      res.on("end", () => resolve({ status: res.statusCode, type: res.headers["content-type"], body }));
+    const req = http.request({ host: "127.0.0.1", port, method, path: rawPath, headers }, (res) => {
+      const chunks = [];
+      res.on("data", (chunk) => { chunks.push(chunk); });
+      res.on("end", () => {
+        const bytes = Buffer.concat(chunks);
+        resolve({ status: res.statusCode, type: res.headers["content-type"], headers: res.headers,
+                  bytes, body: bytes.toString("latin1") });
+      });
     });
     req.on("error", reject);
     req.end();
@@ -65,5 +70,47 @@ test("serves the site folder and nothing outside it", async () => {
   } finally {
     await new Promise((resolve) => server.close(resolve));
     rmSync(top, { recursive: true, force: true });
+  }
+});
+
+// Text and WebAssembly go gzipped to a browser that accepts it, the rest as
+// stored; a file the browser holds (its entity tag) is not sent again, and a
+// changed file has a new tag.
+test("compresses text and revalidates by entity tag", async () => {
+  const site = mkdtempSync(path.join(os.tmpdir(), "dozator-serve-"));
+  const page = "<!DOCTYPE html>" + "console ".repeat(500);
+  writeFileSync(path.join(site, "index.html"), page);
+  writeFileSync(path.join(site, "picture.png"), "\x89PNG" + "x".repeat(500));
+  const server = createServer(site);
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address();
+  try {
+    const gzip = { "Accept-Encoding": "gzip, deflate, br" };
+    const zipped = await request(port, "GET", "/index.html", gzip);
+    assert.equal(zipped.headers["content-encoding"], "gzip");
+    assert.equal(Number(zipped.headers["content-length"]), zipped.bytes.length);
+    assert.ok(zipped.bytes.length < page.length / 10);
+    assert.equal(gunzipSync(zipped.bytes).toString(), page);
+    assert.equal(zipped.headers.vary, "Accept-Encoding");
+
+    const plain = await request(port, "GET", "/index.html");
+    assert.equal(plain.headers["content-encoding"], undefined);
+    assert.equal(plain.body, page);
+    const png = await request(port, "GET", "/picture.png", gzip);
+    assert.equal(png.headers["content-encoding"], undefined, "a picture goes as stored");
+
+    const tag = zipped.headers.etag;
+    assert.equal(plain.headers.etag, tag);
+    const held = await request(port, "GET", "/index.html", { ...gzip, "If-None-Match": tag });
+    assert.deepEqual([held.status, held.bytes.length], [304, 0]);
+
+    writeFileSync(path.join(site, "index.html"), page + "changed");
+    const changed = await request(port, "GET", "/index.html", { ...gzip, "If-None-Match": tag });
+    assert.equal(changed.status, 200);
+    assert.notEqual(changed.headers.etag, tag);
+    assert.equal(gunzipSync(changed.bytes).toString(), page + "changed");
+  } finally {
+    await new Promise((resolve) => server.close(resolve));
+    rmSync(site, { recursive: true, force: true });
   }
 });

@@ -1,9 +1,9 @@
-// Writes the console's web page from the window design: index.html and
-// console.css that draw the whole console with no script (bevel rings,
+// Writes the console's web page from the window design: index.html with
+// its stylesheet inline, which draws the whole console with no script (bevel rings,
 // captions at their places, pictures, the level bar, the readouts), showing
 // the records the weigher's creation handler gives under the default
-// regional settings, and page-text.txt, every character the page's fixed
-// texts use, for cutting down the font.
+// regional settings, the web app's manifest, and page-text.txt, every
+// character the page's fixed texts use, for cutting down the font.
 //
 // Captions are placed as the desktop places them: centred on whole pixels
 // by the advance of the caption font, measured here with the toolkit from
@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -157,14 +158,16 @@ struct Page {
             case design::Kind::Picture: {
                 const ui::jpeg::Header& header = pictures.find(c.picture)->second;
                 // A gate's picture is named by the gate's state, so the state
-                // is exposed while the picture is shown. Hidden pictures are
-                // fetched after the shown ones, which the first frame needs.
+                // is exposed while the picture is shown. The first frame needs
+                // only the shown pictures; the hidden ones wait (lazy) until
+                // the page has loaded, when its script fetches them.
                 const bool visible = Visible(c);
                 Line(QString("<div id=\"%1\" class=\"picture\"%2 style=\"%3\"><img "
-                             "elementtiming=\"%4\" src=\"pictures/%4.png\" alt=\"%5\" "
-                             "fetchpriority=\"%6\" width=\"%7\" height=\"%8\"></div>")
+                             "elementtiming=\"%4\" src=\"pictures/%4.png\" alt=\"%5\" %6 "
+                             "width=\"%7\" height=\"%8\"></div>")
                          .arg(id, visible ? "" : " hidden", style, Q(c.picture),
-                              Escaped(Q(c.accessibleName)), visible ? "high" : "low")
+                              Escaped(Q(c.accessibleName)),
+                              visible ? "fetchpriority=\"high\"" : "loading=\"lazy\"")
                          .arg(header.width)
                          .arg(header.height),
                      depth);
@@ -501,6 +504,17 @@ QString TabOrder() {
     return names.join(' ');
 }
 
+// The stylesheet as the page holds it inline (one request fewer before the
+// first frame): without its comments, indentation and blank lines.
+QString Compact(QString css) {
+    static const QRegularExpression comment(R"(/\*.*?\*/)",
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression indent(R"(\n[ \n]+)");
+    css.remove(comment);
+    css.replace(indent, "\n");
+    return css.trimmed() + "\n";
+}
+
 // The web app manifest: the console installed as an app with its own window
 // and icon, in the window's colour.
 QString Manifest() {
@@ -668,7 +682,8 @@ int main(int argc, char** argv) {
 <link rel="apple-touch-icon" href="pictures/icon-192.png">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
-<link rel="stylesheet" href="console.css">
+<style>
+%7</style>
 <script src="core/dozator_core.js" defer></script>
 <script src="console.js" defer></script>
 </head>
@@ -680,7 +695,7 @@ int main(int argc, char** argv) {
 </html>
 )html")
             .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder(),
-                 Escaped(Q(design::kPage.description)), Hex(window.color));
+                 Escaped(Q(design::kPage.description)), Hex(window.color), Compact(css));
 
     // Every character of the page's fixed texts.
     const design::PageTexts& texts = design::kPage;
@@ -691,7 +706,7 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
-    return Write(out + "/index.html", html) && Write(out + "/console.css", css) &&
+    return Write(out + "/index.html", html) &&
                    Write(out + "/manifest.webmanifest", Manifest()) &&
                    Write(out + "/page-text.txt", text)
                ? 0

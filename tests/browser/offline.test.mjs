@@ -1,0 +1,255 @@
+// Installing the console as an app and using it with no network: the web
+// app manifest and its icons (the 32 x 32 icon enlarged pixel for pixel),
+// Chromium's installability check, the service worker that keeps the whole
+// site after one visit so that the console loads and ticks offline, a new
+// build shown on its first load and kept from then on, and no worker at
+// all for the page opened from disk. The worker asks the network first and
+// falls back on its kept copy.
+import assert from "node:assert/strict";
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
+  from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { test } from "node:test";
+
+import { serveSite as serveDir } from "../../web/browser.mjs";
+import {
+  decodePng, launchBrowser, openPage, serveSite, siteDir, withoutCrossOriginRefusals,
+} from "./harness.mjs";
+
+const MANIFEST = {
+  name: "ДОЗАТОР",
+  short_name: "Дозатор",
+  lang: "ru",
+  theme_color: "#008080",
+  background_color: "#008080",
+  display: "standalone",
+  start_url: "./",
+  scope: "./",
+};
+const ICONS = [
+  { src: "pictures/icon-192.png", sizes: "192x192", type: "image/png" },
+  { src: "pictures/icon-512.png", sizes: "512x512", type: "image/png" },
+];
+
+// Installed before the page's scripts: the service worker registrations
+// the page asks for.
+function registrationRecorderSource() {
+  window.__registered = [];
+  if (!window.ServiceWorkerContainer) return;
+  const register = ServiceWorkerContainer.prototype.register;
+  ServiceWorkerContainer.prototype.register = function (url, ...rest) {
+    window.__registered.push(String(url));
+    return register.call(this, url, ...rest);
+  };
+}
+
+// openPage with the recorder on its page (openPage asks only newPage of
+// what it is given).
+function openRecorded(browser, url) {
+  const recording = {
+    async newPage() {
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(registrationRecorderSource);
+      return page;
+    },
+  };
+  return openPage(recording, url);
+}
+
+// The worker active and controlling the page.
+function waitForWorker(page) {
+  return page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && registration.active.state === "activated" &&
+                   !registration.installing && !registration.waiting &&
+                   navigator.serviceWorker.controller);
+  }, { timeout: 15000, polling: 100 });
+}
+
+const cacheState = (page) => page.evaluate(async () => {
+  const names = await caches.keys();
+  const kept = {};
+  for (const name of names) {
+    const cache = await caches.open(name);
+    kept[name] = (await cache.keys()).map((request) => request.url);
+  }
+  return kept;
+});
+
+function siteFiles(dir, under = "") {
+  const files = [];
+  for (const entry of readdirSync(path.join(dir, under), { withFileTypes: true })) {
+    const name = under ? `${under}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) files.push(...siteFiles(dir, name));
+    else files.push(name);
+  }
+  return files;
+}
+
+// The page and its script as changed for the new build.
+const newBuildSeen = (page, mark) => page.evaluate(async (mark) => ({
+  page: [...document.body.childNodes].some((n) => n.nodeType === Node.COMMENT_NODE &&
+                                                  n.data.trim() === mark),
+  script: (await (await fetch("console.js")).text()).includes(`// ${mark}`),
+}), mark);
+
+async function waitForClockToChange(page) {
+  const first = await page.evaluate(() =>
+    document.querySelector("#StatusPanel1 .status-text").textContent);
+  await page.waitForFunction((first) =>
+    document.querySelector("#StatusPanel1 .status-text").textContent !== first,
+    { timeout: 3000, polling: 100 }, first);
+}
+
+test("the manifest, its icons and the installability check", async () => {
+  const server = await serveSite();
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, server.url);
+    const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href);
+    assert.equal(href, server.url + "manifest.webmanifest");
+    const manifest = JSON.parse(readFileSync(path.join(siteDir, "manifest.webmanifest"), "utf8"));
+    const { icons, ...fields } = manifest;
+    for (const [key, value] of Object.entries(MANIFEST)) assert.equal(fields[key], value, key);
+    assert.deepEqual(icons.map(({ src, sizes, type }) => ({ src, sizes, type })), ICONS);
+
+    const session = await page.createCDPSession();
+    const parsed = await session.send("Page.getAppManifest");
+    assert.deepEqual(parsed.errors, [], "Chromium reads the manifest without errors");
+
+    // Each icon pixel for pixel the 32 x 32 icon, every pixel a square block.
+    const decode = (file) => decodePng(page, readFileSync(path.join(siteDir, file)).toString("base64"));
+    const small = await decode("pictures/dozator.png");
+    assert.deepEqual([small.width, small.height], [32, 32]);
+    for (const { src, sizes } of ICONS) {
+      const size = Number(sizes.split("x")[0]);
+      const big = await decode(src);
+      assert.deepEqual([big.width, big.height], [size, size], src);
+      const factor = size / 32;
+      let differing = 0;
+      for (let y = 0; y < size; ++y) {
+        for (let x = 0; x < size; ++x) {
+          const b = (y * size + x) * 4;
+          const s = (Math.floor(y / factor) * 32 + Math.floor(x / factor)) * 4;
+          if (big.data.readUInt32BE(b) !== small.data.readUInt32BE(s)) ++differing;
+        }
+      }
+      assert.equal(differing, 0, `${src}: pixels that are not the icon's ${factor} x ${factor} blocks`);
+    }
+
+    await waitForWorker(page);
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test("after one visit the console loads and ticks with no network", async () => {
+  const server = await serveSite();
+  const browser = await launchBrowser();
+  let serving = true;
+  try {
+    const page = await openRecorded(browser, server.url);
+    await waitForWorker(page);
+    const registered = await page.evaluate(() => window.__registered);
+    assert.equal(registered.length, 1, `registrations: ${registered}`);
+    assert.equal(new URL(registered[0], server.url).href, server.url + "service-worker.js");
+
+    // One cache, holding every file of the site but the core for pages
+    // from disk.
+    const kept = await cacheState(page);
+    assert.equal(Object.keys(kept).length, 1, `caches: ${Object.keys(kept)}`);
+    const urls = new Set(Object.values(kept)[0]);
+    const missing = siteFiles(siteDir)
+      .filter((f) => f !== "service-worker.js" && f !== "core/dozator_core_embedded.js")
+      .filter((f) => !urls.has(server.url + f));
+    assert.deepEqual(missing, [], "site files not kept");
+    assert.ok(!urls.has(server.url + "core/dozator_core_embedded.js"), "the core for pages from disk is not kept");
+
+    await page.setOfflineMode(true);
+    await server.close();
+    serving = false;
+    await page.reload({ waitUntil: "load" });
+    await page.waitForSelector(".window.ready", { timeout: 20000 });
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+              "the page is the service worker's");
+    await waitForClockToChange(page);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+    if (serving) await server.close();
+  }
+});
+
+test("a new build shows on its first load and is the copy kept", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "dozator-site-"));
+  cpSync(siteDir, dir, { recursive: true });
+  const server = await serveDir(dir);
+  let serving = true;
+  const browser = await launchBrowser();
+  try {
+    const page = await openPage(browser, server.url);
+    await waitForWorker(page);
+    const [oldCache] = Object.keys(await cacheState(page));
+
+    // A build with a changed script and page: the worker's version
+    // changes with the content.
+    const MARK = "build 2";
+    appendFileSync(path.join(dir, "console.js"), `\n// ${MARK}\n`);
+    const html = readFileSync(path.join(dir, "index.html"), "utf8");
+    writeFileSync(path.join(dir, "index.html"), html.replace("</body>", `<!-- ${MARK} --></body>`));
+    const worker = readFileSync(path.join(dir, "service-worker.js"), "utf8");
+    const version = worker.match(/"([0-9a-f]{16})"/);
+    assert.ok(version, "the worker's version, 16 hex digits, in service-worker.js");
+    const other = [...version[1]].map((d) => (15 - parseInt(d, 16)).toString(16)).join("");
+    writeFileSync(path.join(dir, "service-worker.js"), worker.replace(version[1], other));
+
+    // The next load, from the network first, shows the new build and
+    // installs the new worker, which takes over and drops the old copy.
+    await page.reload({ waitUntil: "load" });
+    await page.waitForSelector(".window.ready", { timeout: 20000 });
+    assert.deepEqual(await newBuildSeen(page, MARK), { page: true, script: true }, "the first load after it");
+    await page.waitForFunction(async (oldCache) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== oldCache;
+    }, { timeout: 15000, polling: 100 }, oldCache);
+    await waitForWorker(page);
+
+    // The copy kept is the new build: with the server gone, the load after
+    // shows it.
+    await server.close();
+    serving = false;
+    await page.reload({ waitUntil: "load" });
+    await page.waitForSelector(".window.ready", { timeout: 20000 });
+    assert.deepEqual(await newBuildSeen(page, MARK), { page: true, script: true }, "kept");
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await browser.close();
+    if (serving) await server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("from disk no service worker is registered", async () => {
+  const browser = await launchBrowser();
+  try {
+    const page = await openRecorded(browser, pathToFileURL(path.join(siteDir, "index.html")).href);
+    const state = await page.evaluate(async () => ({
+      registered: window.__registered,
+      registrations: await (navigator.serviceWorker
+        ? navigator.serviceWorker.getRegistrations().then((r) => r.length, () => "unavailable")
+        : "unavailable"),
+    }));
+    assert.deepEqual(state.registered, []);
+    assert.ok(state.registrations === 0 || state.registrations === "unavailable",
+              `registrations: ${state.registrations}`);
+    assert.deepEqual(withoutCrossOriginRefusals(page.errors), []);
+  } finally {
+    await browser.close();
+  }
+});
