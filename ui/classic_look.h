@@ -93,6 +93,14 @@ inline QRect FaceInside(const QRect& bounds, int bevelWidth) {
     return bounds.adjusted(rings, rings, -rings, -rings);
 }
 
+// Where a face's caption lies: its whole advance wide and the font's
+// height high, centred both ways in `bounds` on whole pixels.
+inline QRect CaptionRect(const QRect& bounds, const QFontMetrics& metrics, const QString& caption) {
+    const int width = metrics.horizontalAdvance(caption);
+    return QRect(bounds.left() + (bounds.width() - width) / 2,
+                 bounds.top() + (bounds.height() - metrics.height()) / 2, width, metrics.height());
+}
+
 // The whole face of a panel or a command, the one drawing both share: the
 // raised outer ring, the inner ring, the face colour inside, the dotted
 // focus rectangle just inside the rings when `focusCue`, and `caption` (none
@@ -111,9 +119,8 @@ inline void PaintFace(QPainter& painter, const QRect& bounds, const Face& face, 
     painter.setFont(font);
     painter.setPen(face.captionColor);
     const QFontMetrics metrics(font);
-    const int x = bounds.left() + (bounds.width() - metrics.horizontalAdvance(caption)) / 2;
-    const int y = bounds.top() + (bounds.height() - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPoint(x, y), caption);
+    const QRect at = CaptionRect(bounds, metrics, caption);
+    painter.drawText(QPoint(at.left(), at.top() + metrics.ascent()), caption);
 }
 
 }  // namespace classic

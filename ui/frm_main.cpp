@@ -100,6 +100,7 @@ QWidget* MakeControl(QWidget* parent, const design::Control& design) {
             panel->setAccessibleRole(design.role == design::Role::Grouping
                                          ? QAccessible::Grouping
                                          : QAccessible::StaticText);
+            panel->setAccessibleName(Text(design.accessibleName));
             return panel;
         }
         case design::Kind::Command: {
@@ -114,8 +115,13 @@ QWidget* MakeControl(QWidget* parent, const design::Control& design) {
                 design.accessibleDescription.empty() ? design.hint : design.accessibleDescription));
             return command;
         }
-        case design::Kind::Picture:
-            return new ui::Picture(ui::artwork::Picture(design.picture), parent);
+        case design::Kind::Picture: {
+            auto* picture = new ui::Picture(ui::artwork::Picture(design.picture), parent);
+            // Shown and hidden with its picture: the gates' states are
+            // spoken only while they are seen.
+            picture->setAccessibleName(Text(design.accessibleName));
+            return picture;
+        }
         case design::Kind::Shape: {
             auto* shape = new ui::Shape(parent);
             shape->setBrushColor(Colour(design.color));

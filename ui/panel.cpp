@@ -4,27 +4,86 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QRegion>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
-// Presents a panel to assistive technology as what it shows: a label or a
-// readout is static text named by its caption; a container is a grouping
-// without a name. Neither takes the focus nor has an action.
-class PanelAccessible : public QAccessibleWidget {
+// Presents a panel to assistive technology as what it shows. A label or a
+// readout is static text: its text, and its value, is the caption; its name
+// is the panel's accessible name, or the caption when it has none (the
+// readout is named "Вес" and holds the weight). A container is a grouping
+// without a name or text. Neither takes the focus nor has an action.
+//
+// The text interface carries the caption to AT-SPI, which has no other way
+// to a static text's value once the name is something else.
+class PanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, panel->accessibleRole()) {}
 
     QAccessible::Role role() const override { return panel()->accessibleRole(); }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
-        return role() == QAccessible::Grouping ? QString() : panel()->caption();
+        switch (t) {
+            case QAccessible::Name:
+                if (!panel()->accessibleName().isEmpty()) return panel()->accessibleName();
+                return shown();
+            case QAccessible::Value:
+                return shown();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && presentsText())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The caption as read-only text: no cursor, nothing selected.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    void scrollToSubstring(int, int) override {}
+
+    // Where the characters are painted, in screen coordinates.
+    QRect characterRect(int offset) const override {
+        const QString caption = shown();
+        if (offset < 0 || offset >= caption.size()) return QRect();
+        const QFontMetrics metrics(panel()->font());
+        const QRect line = classic::CaptionRect(panel()->rect(), metrics, caption);
+        const QRect character(line.left() + metrics.horizontalAdvance(caption.left(offset)),
+                              line.top(), metrics.horizontalAdvance(caption.at(offset)),
+                              line.height());
+        return QRect(panel()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        for (int offset = 0; offset < characterCount(); ++offset)
+            if (characterRect(offset).contains(point)) return offset;
+        return -1;
     }
 
 private:
     Panel* panel() const { return static_cast<Panel*>(widget()); }
+    bool presentsText() const { return role() != QAccessible::Grouping; }
+    QString shown() const { return presentsText() ? panel()->caption() : QString(); }
 };
 
 QAccessibleInterface* panelAccessibleFactory(const QString& className, QObject* object) {
@@ -55,9 +114,12 @@ void Panel::setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; 
 
 void Panel::setCaption(const QString& caption) {
     if (caption == caption_) return;
-    caption_ = caption;
+    const QString was = std::exchange(caption_, caption);
     update();
-    if (QAccessible::isActive()) {
+    if (!QAccessible::isActive() || accessibleRole_ == QAccessible::Grouping) return;
+    QAccessibleTextUpdateEvent textChanged(this, 0, was, caption_);
+    QAccessible::updateAccessibility(&textChanged);
+    if (accessibleName().isEmpty()) {
         QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&nameChanged);
     }

@@ -45,7 +45,8 @@ public:
 
     // How assistive technology sees the panel: a grouping (the default; a
     // container whose own caption is never seen) or static text (labels
-    // and readouts, named by their caption).
+    // and readouts: the caption is their text, and their name unless
+    // accessibleName() gives another).
     void setAccessibleRole(QAccessible::Role role);
     QAccessible::Role accessibleRole() const { return accessibleRole_; }
 

@@ -1,5 +1,7 @@
 #include "ui/picture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,8 +10,25 @@
 
 namespace ui {
 
+namespace {
+
+// A picture is an image to assistive technology, named by its accessible
+// name; while it is hidden its state says so, and screen readers pass it by.
+QAccessibleInterface* pictureAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(Picture::staticMetaObject.className())) return nullptr;
+    auto* picture = qobject_cast<Picture*>(object);
+    return picture ? new QAccessibleWidget(picture, QAccessible::Graphic) : nullptr;
+}
+
+}  // namespace
+
 Picture::Picture(std::span<const unsigned char> jpeg, QWidget* parent)
     : QWidget(parent), jpeg_(jpeg) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(pictureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     try {
         const jpeg::Header header = jpeg::ReadHeader(jpeg_);
         pictureSize_ = QSize(header.width, header.height);

@@ -1,7 +1,8 @@
 // A picture control: shows a JPEG picture unscaled from its top-left
 // corner, clipped to the control, not opaque. Only the header is read when
 // the control is built; the picture is decoded on its first paint and the
-// result is cached.
+// result is cached. Assistive technology sees an image named by
+// accessibleName().
 #pragma once
 
 #include <QImage>

@@ -293,6 +293,12 @@ function onPointerDown(event) {
 // follow it come after its release: the second tap of a double tap is told
 // by time, as the desktop tells it, from the press of a tap that acted. A
 // third tap is a new press again.
+// A press anywhere but on the command last tapped ends a double tap.
+function forgetTapElsewhere(event) {
+  var last = press.lastTap;
+  if (last && !last.button.contains(event.target)) press.lastTap = null;
+}
+
 function secondTap(event, button) {
   if (event.pointerType !== "touch") return false;
   var last = press.lastTap;
@@ -351,11 +357,26 @@ function nextEnabled(from, step) {
 // enabled commands in their order, then leaves the console.
 function onKeyDown(event) {
   var index = commandButtons.indexOf(document.activeElement);
+  if (event.key === "Tab" && index < 0) return tabFromNothing(event);
   if (index < 0 || (event.key !== " " && event.key !== "Enter")) return;
   event.preventDefault();
   if (event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
   // One command per press: the keyboard's auto-repeat does nothing.
   if (core && !event.repeat && !commandButtons[index].disabled) command(commandButtons[index]);
+}
+
+// With no command focused, Tab goes to the first available command and
+// Shift+Tab to the last, as on the desktop. The browser would start from
+// the last place pressed: Chromium (156) moves its sequential focus
+// starting point to a pressed element even when the press is cancelled and
+// the focus stays, so after a click on ПУСК Shift+Tab would leave the page.
+function tabFromNothing(event) {
+  if (!core || event.ctrlKey || event.altKey || event.metaKey) return;
+  var step = event.shiftKey ? -1 : 1;
+  var target = nextEnabled(step > 0 ? commandButtons.length - 1 : 0, step);
+  if (!target) return;
+  event.preventDefault();
+  target.focus();
 }
 
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
@@ -468,6 +489,7 @@ commandButtons.forEach(function (button) {
   button.addEventListener("click", onClick);
 });
 document.addEventListener("mousedown", keepFocus);
+document.addEventListener("pointerdown", forgetTapElsewhere, true);
 document.addEventListener("keydown", onKeyDown);
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.

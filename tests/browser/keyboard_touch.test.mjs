@@ -1,8 +1,10 @@
-// The keyboard: nothing focused at first, Tab and Shift+Tab through the
-// enabled command panels in their order with wrap-round, Space and Enter as
-// a click, one command per press, the focus handed on when a command
-// disables the focused panel, the dotted cue only for keyboard users.
-// Touch: a tap is a click, a release off the panel is not.
+// The keyboard: nothing focused at first; Tab and Shift+Tab visit the
+// enabled command panels in their order, then leave the console for the
+// browser; Space and Enter as a click, one command per press, nothing with
+// a modifier held; the focus handed on, round the end, when a command
+// disables its own focused panel, by key, mouse or touch alike; the dotted
+// cue only for keyboard users. Touch: a tap is a click, a release off the
+// panel is not.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -14,16 +16,43 @@ const START = Date.UTC(2024, 2, 5, 6, 7, 8, 500);
 
 const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
 const focusVisible = (page) => page.evaluate(() => document.activeElement.matches(":focus-visible"));
+const isCommand = (page) => page.evaluate(() => document.activeElement.matches("button.command"));
+
+async function shiftTab(page) {
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+}
 
 async function tabs(page, count, shift = false) {
   const seen = [];
   for (let i = 0; i < count; ++i) {
-    if (shift) await page.keyboard.down("Shift");
-    await page.keyboard.press("Tab");
-    if (shift) await page.keyboard.up("Shift");
+    if (shift) await shiftTab(page);
+    else await page.keyboard.press("Tab");
     seen.push(await focused(page));
   }
   return seen;
+}
+
+// The commands Tab (or Shift+Tab) visits from where the focus is, until it
+// leaves them; "outside" for where it went then. At most ten presses.
+async function visits(page, shift) {
+  const seen = [];
+  for (let i = 0; i < 10; ++i) {
+    if (shift) await shiftTab(page);
+    else await page.keyboard.press("Tab");
+    if (!(await isCommand(page))) {
+      seen.push("outside");
+      break;
+    }
+    seen.push(await focused(page));
+  }
+  return seen;
+}
+
+async function click(page, id) {
+  const { x, y } = await centreOf(page, id);
+  await page.mouse.click(x, y);
 }
 
 test("the keyboard cycle", async () => {
@@ -32,9 +61,8 @@ test("the keyboard cycle", async () => {
     assert.equal(await focused(page), "BODY", "nothing focused at first");
 
     // At rest only start, tare and open are enabled.
-    assert.deepEqual(await tabs(page, 4),
-                     ["StartingPanel", "TaraPanel", "InBoltPanel", "StartingPanel"]);
-    assert.deepEqual(await tabs(page, 3, true), ["InBoltPanel", "TaraPanel", "StartingPanel"]);
+    assert.deepEqual(await tabs(page, 3), ["StartingPanel", "TaraPanel", "InBoltPanel"]);
+    assert.deepEqual(await tabs(page, 2, true), ["TaraPanel", "StartingPanel"]);
     assert.equal(await focusVisible(page), true);
 
     // The focus cue: a dotted rectangle just inside the inner bevel
@@ -49,7 +77,7 @@ test("the keyboard cycle", async () => {
     assert.deepEqual(await commands(page), ["StartingPanel"]);
     assert.equal(await focused(page), "StopPanel");
     assert.equal(await focusVisible(page), true);
-    assert.deepEqual(await tabs(page, 3), ["InBoltPanel", "StopPanel", "InBoltPanel"]);
+    assert.deepEqual(await tabs(page, 1), ["InBoltPanel"]);
 
     // Enter held down: one command, the auto-repeat does nothing.
     await page.keyboard.down("Enter");
@@ -73,13 +101,116 @@ test("the keyboard cycle", async () => {
     // went on), so tare is off and the next enabled panel is open.
     assert.equal(await focused(page), "InBoltPanel");
 
-    // A click with the mouse does not take or show the focus.
-    const start = await centreOf(page, "StartingPanel");
-    await page.mouse.click(start.x, start.y);
+    // A click with the mouse neither takes the focus nor moves it.
+    await click(page, "StartingPanel");
     assert.deepEqual(await commands(page),
                      ["StartingPanel", "InBoltPanel", "StopPanel", "StartingPanel"]);
-    assert.notEqual(await focused(page), "StartingPanel");
+    assert.equal(await focused(page), "InBoltPanel");
     assert.deepEqual(page.errors, []);
+  });
+});
+
+// Tab visits the enabled commands in the console's order and then leaves
+// the console (on to the browser); Shift+Tab the same backwards. Each walk
+// starts on a new page with nothing focused, after the mouse's commands
+// have set the state; the desktop's table of the same states.
+test("Tab and Shift+Tab visit the available commands, then leave the console", async () => {
+  const states = [
+    ["at open", [], ["StartingPanel", "TaraPanel", "InBoltPanel"]],
+    ["dosing", ["StartingPanel"], ["StopPanel", "InBoltPanel"]],
+    ["gate open", ["InBoltPanel"], ["StartingPanel", "OutBoltPanel"]],
+    ["dosing and gate open", ["StartingPanel", "InBoltPanel"], ["StopPanel", "OutBoltPanel"]],
+  ];
+  await withBrowser(async (browser, url) => {
+    const expected = [], seen = [];
+    for (const [label, clicks, available] of states) {
+      for (const shift of [false, true]) {
+        const walk = `${label}, ${shift ? "Shift+Tab" : "Tab"}`;
+        const page = await openPage(browser, url, { clock: START });
+        for (const id of clicks) await click(page, id);
+        assert.equal(await focused(page), "BODY", label);
+        expected.push([walk, ...(shift ? [...available].reverse() : available), "outside"]);
+        seen.push([walk, ...await visits(page, shift)]);
+        assert.deepEqual(await commands(page), clicks, `${walk}: Tab gives no command`);
+        await page.close();
+      }
+    }
+    assert.deepEqual(seen, expected);
+  });
+});
+
+// Space, Enter and keypad Enter with Shift, Ctrl, Alt or Meta held give no
+// command and leave every record and the focus as they were; the same keys
+// alone still act.
+test("Space and Enter with a modifier do nothing", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url, { clock: START });
+    await tabs(page, 1);
+    assert.equal(await focused(page), "StartingPanel");
+    const before = await records(page);
+    for (const key of ["Space", "Enter", "NumpadEnter"]) {
+      for (const modifier of ["Shift", "Control", "Alt", "Meta"]) {
+        await page.keyboard.down(modifier);
+        await page.keyboard.press(key);
+        await page.keyboard.up(modifier);
+        const label = `${modifier}+${key}`;
+        assert.deepEqual(await commands(page), [], label);
+        assert.deepEqual(await records(page), before, label);
+        assert.equal(await focused(page), "StartingPanel", label);
+      }
+    }
+    await page.keyboard.press("NumpadEnter");
+    assert.deepEqual(await commands(page), ["StartingPanel"], "keypad Enter alone starts");
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// A command that disables its own focused panel hands the focus to the next
+// enabled command, round the end, whatever gave the command: a key, a
+// click, a tap. The second press of a double click lands on the disabled
+// panel and leaves the focus where it went. The desktop's table, with the
+// pointer's cases added; the focus is reached with the keyboard alone.
+test("a command that disables its focused panel hands the focus on", async () => {
+  const toOpen = ["Tab", "Tab", "Tab"];
+  const cases = [
+    // Start enables stop and disables tare: stop, though it was still
+    // disabled when start was.
+    { name: "start to stop", keys: ["Tab"], focused: "StartingPanel", by: "Space",
+      next: "StopPanel", commands: ["StartingPanel"] },
+    // Stop at 10 kg enables tare again.
+    { name: "stop to tare", keys: ["Tab", "Space"], focused: "StopPanel", by: "Enter",
+      next: "TaraPanel", commands: ["StartingPanel", "StopPanel"] },
+    { name: "open to close", keys: toOpen, focused: "InBoltPanel", by: "NumpadEnter",
+      next: "OutBoltPanel", commands: ["InBoltPanel"] },
+    { name: "close round to start", keys: [...toOpen, "Enter"], focused: "OutBoltPanel",
+      by: "Space", next: "StartingPanel", commands: ["InBoltPanel", "OutBoltPanel"] },
+    { name: "a click on the focused start", keys: ["Tab"], focused: "StartingPanel",
+      by: "click", next: "StopPanel", commands: ["StartingPanel"] },
+    { name: "a double click on the focused start", keys: ["Tab"], focused: "StartingPanel",
+      by: "double click", next: "StopPanel", commands: ["StartingPanel"] },
+    { name: "a tap on the focused open", keys: toOpen, focused: "InBoltPanel", by: "tap",
+      next: "OutBoltPanel", commands: ["InBoltPanel"] },
+    { name: "a tap on the focused close, round to start", keys: [...toOpen, "Enter"],
+      focused: "OutBoltPanel", by: "tap", next: "StartingPanel",
+      commands: ["InBoltPanel", "OutBoltPanel"] },
+  ];
+  await withBrowser(async (browser, url) => {
+    for (const c of cases) {
+      const page = await openPage(browser, url, { clock: START, hasTouch: c.by === "tap" });
+      for (const key of c.keys) await page.keyboard.press(key);
+      assert.equal(await focused(page), c.focused, c.name);
+      const { x, y } = await centreOf(page, c.focused);
+      if (c.by === "click") await page.mouse.click(x, y);
+      else if (c.by === "double click") await page.mouse.click(x, y, { count: 2 });
+      else if (c.by === "tap") await page.touchscreen.tap(x, y);
+      else await page.keyboard.press(c.by);
+      assert.deepEqual(await commands(page), c.commands, c.name);
+      assert.equal(await page.$eval(`#${c.focused}`, (b) => b.disabled), true, c.name);
+      assert.equal(await focused(page), c.next, c.name);
+      assert.equal(await focusVisible(page), true, `${c.name}: the cue came along`);
+      assert.deepEqual(page.errors, [], c.name);
+      await page.close();
+    }
   });
 });
 

@@ -2,7 +2,8 @@
 // fill to 1000 kg, stop, empty to 10 kg, close the gate, tare; the level
 // bar checked on screenshots on the rows the desktop paints. Then what a
 // click is: a press and a release on the same enabled panel, once for a
-// double click, never taking the focus.
+// double click, never taking the focus; and a press of the mouse or a tap
+// anywhere leaves the focus where it was.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -164,5 +165,51 @@ test("a click is a press and a release on the same enabled panel", async () => {
                      ["TaraPanel", "TaraPanel", "TaraPanel", "StartingPanel"]);
     assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
     assert.deepEqual(page.errors, []);
+  });
+});
+
+const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+// A press anywhere on the console, with the mouse or a finger, leaves the
+// focus where it was, on a command or on none: on a disabled command, the
+// teal background, a label, the readouts, the hopper's picture, the status
+// bar, and on another command, which acts without taking the focus.
+test("a press anywhere keeps the focus where it was", async () => {
+  const targets = [
+    ["a disabled command", "StopPanel", []],
+    ["the background", "Canvas", []],
+    ["a label", "HeadManagementPanel", []],
+    ["the readout", "WeightPanel", []],
+    ["the dose", "DoseExcPanel", []],
+    ["the hopper's picture", "DosatopImage", []],
+    ["the status bar", "StatusBar", []],
+    ["another command", "TaraPanel", ["TaraPanel"]],
+  ];
+  await withBrowser(async (browser, url) => {
+    for (const pointer of ["mouse", "touch"]) {
+      const page = await openPage(browser, url, { clock: START, hasTouch: pointer === "touch" });
+      // The background: a teal point beside the controls, checked to be
+      // the console's own area.
+      const background = { x: 40, y: 300 };
+      assert.equal(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).id,
+                                       background), "Canvas");
+      for (const before of ["InBoltPanel", null]) {
+        for (const [label, id, given] of targets) {
+          const name = `${pointer} on ${label}, ${before || "nothing"} focused`;
+          await page.evaluate((id) => {
+            if (id) document.getElementById(id).focus();
+            else document.activeElement.blur();
+          }, before);
+          const commandsBefore = await commands(page);
+          const at = id === "Canvas" ? background : await centreOf(page, id);
+          if (pointer === "touch") await page.touchscreen.tap(at.x, at.y);
+          else await page.mouse.click(at.x, at.y);
+          assert.equal(await focused(page), before || "BODY", name);
+          assert.deepEqual(await commands(page), [...commandsBefore, ...given], name);
+        }
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
   });
 });

@@ -239,7 +239,62 @@ TEST(PanelAccessibility, StaticTextNamedByCaptionAndGroupingUnnamed) {
     ASSERT_NE(grouping, nullptr);
     EXPECT_EQ(grouping->role(), QAccessible::Grouping);
     EXPECT_EQ(grouping->text(QAccessible::Name), QString());
+    EXPECT_EQ(grouping->text(QAccessible::Value), QString());
+    EXPECT_EQ(grouping->textInterface(), nullptr);
     EXPECT_FALSE(grouping->state().focusable);
+}
+
+// A label or a readout with a name of its own (the weight readout is "Вес")
+// keeps that name; its caption is its value and the text of its text
+// interface (the way AT-SPI reads it), both following the caption. The
+// characters lie where the caption is painted.
+TEST(PanelAccessibility, NamedStaticTextKeepsTheCaptionAsItsText) {
+    QWidget window;
+    window.resize(120, 40);
+    auto* readout = new Panel(&window);
+    readout->setGeometry(10, 10, 65, 17);
+    readout->setFont(captionFont());
+    readout->setColor(Qt::white);
+    readout->setCaptionColor(Qt::red);
+    readout->setAccessibleRole(QAccessible::StaticText);
+    readout->setAccessibleName(QString::fromUtf8("Вес"));
+    readout->setCaption(QString::fromUtf8("  10.0 кГ"));
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(readout);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    auto whole = [&] { return text->text(0, text->characterCount()); };
+    EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8("Вес"));
+    EXPECT_EQ(face->text(QAccessible::Value), QString::fromUtf8("  10.0 кГ"));
+    EXPECT_EQ(whole(), QString::fromUtf8("  10.0 кГ"));
+    EXPECT_EQ(text->text(2, 6), QStringLiteral("10.0"));
+
+    // The red ink lies in the characters' rectangles, from the first
+    // digit's to the last letter's; each character's middle is that
+    // character, the rings none.
+    const QImage image = renderAlone(*readout);
+    const QRect ink = inkBounds(image, image.rect().adjusted(2, 2, -2, -2), Qt::white);
+    ASSERT_TRUE(ink.isValid());
+    auto local = [&](int offset) {
+        const QRect r = text->characterRect(offset);
+        return QRect(readout->mapFromGlobal(r.topLeft()), r.size());
+    };
+    EXPECT_LE(local(2).left(), ink.left());
+    EXPECT_GT(local(2).right(), ink.left());
+    EXPECT_GE(local(text->characterCount() - 1).right(), ink.right());
+    EXPECT_LT(local(text->characterCount() - 1).left(), ink.right());
+    EXPECT_LE(local(2).top(), ink.top());
+    EXPECT_GE(local(2).bottom(), ink.bottom());
+    for (int offset = 0; offset < text->characterCount(); ++offset)
+        EXPECT_EQ(text->offsetAtPoint(text->characterRect(offset).center()), offset) << offset;
+    EXPECT_EQ(text->offsetAtPoint(readout->mapToGlobal(QPoint(0, 0))), -1);
+    EXPECT_EQ(text->characterRect(text->characterCount()), QRect());
+
+    readout->setCaption(QString::fromUtf8(" 960.0 кГ"));
+    EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8("Вес"));
+    EXPECT_EQ(face->text(QAccessible::Value), QString::fromUtf8(" 960.0 кГ"));
+    EXPECT_EQ(whole(), QString::fromUtf8(" 960.0 кГ"));
 }
 
 }  // namespace

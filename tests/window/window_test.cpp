@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "tests/support/qt_printers.h"
 #include "ui/command.h"
@@ -323,8 +324,9 @@ TEST_F(WindowTest, DisabledPanelDoesNothing) {
 // spacing, so that a screen reader says "ПУСК" instead of spelling it),
 // described by the design's descriptions (the hint, except for stop, whose
 // hint has a slip of the keyboard), bound to Space and Enter, focusable and,
-// after a Tab, focused; the readout and the clock as text. Pressing a
-// command does what a click does, at once.
+// after a Tab, focused; the readout and the clock as text, the readout named
+// "Вес" with the weight as its value and text. Pressing a command does what
+// a click does, at once.
 TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
     auto face = [&](const char* name) {
         return QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(name));
@@ -372,7 +374,8 @@ TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
 
     QAccessibleInterface* readout = face("WeightPanel");
     EXPECT_EQ(readout->role(), QAccessible::StaticText);
-    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("  10.0 кГ"));
+    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("Вес"));
+    EXPECT_EQ(readout->text(QAccessible::Value), QString::fromUtf8("  10.0 кГ"));
     EXPECT_EQ(face("ManagementPanel")->text(QAccessible::Name), QString());
 
     // Pressing the disabled stop does nothing; pressing start starts dosing.
@@ -383,12 +386,118 @@ TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
     EXPECT_TRUE(face("StartingPanel")->state().disabled);
     EXPECT_TRUE(face("StopPanel")->state().focused);  // the focus left the disabled start
     Ticks(1);
-    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("  60.0 кГ"));
+    EXPECT_EQ(readout->text(QAccessible::Name), QString::fromUtf8("Вес"));
+    EXPECT_EQ(readout->text(QAccessible::Value), QString::fromUtf8("  60.0 кГ"));
+    QAccessibleTextInterface* weight = readout->textInterface();
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->text(0, weight->characterCount()), QString::fromUtf8("  60.0 кГ"));
 
     QAccessibleInterface* clock = face("StatusBar");
     EXPECT_EQ(clock->role(), QAccessible::StatusBar);
     EXPECT_EQ(clock->text(QAccessible::Name),
               QString::fromStdString(window.weigher().Display.ClockText).trimmed());
+}
+
+// The readouts and labels as assistive technology sees them: the two
+// readouts named by what they show ("Вес", "Доза") with the caption as
+// their value, the headers named by their captions.
+TEST_F(WindowTest, AccessibleReadoutsAndLabels) {
+    struct Shown {
+        const char* name;
+        const char* spoken;
+        const char* value;
+    };
+    for (const Shown& s :
+         {Shown{"WeightPanel", "Вес", "  10.0 кГ"}, Shown{"DoseExcPanel", "Доза", "1000.0 кГ"},
+          Shown{"HeadManagementPanel", "= Панель  управления  =", "= Панель  управления  ="},
+          Shown{"HeadManageBoltPanel", "= Задвижка весов =", "= Задвижка весов ="}}) {
+        SCOPED_TRACE(s.name);
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(Control<ui::Panel>(s.name));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::StaticText);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(s.spoken));
+        EXPECT_EQ(face->text(QAccessible::Value), QString::fromUtf8(s.value));
+        ASSERT_NE(face->textInterface(), nullptr);
+        EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()),
+                  QString::fromUtf8(s.value));
+    }
+}
+
+// The named images a screen reader finds in the window: every picture in
+// the accessibility tree without the invisible state. Qt keeps a hidden
+// widget in the tree (a parent lists all its child widgets) but marks it
+// invisible, which AT-SPI passes on as neither "visible" nor "showing";
+// screen readers skip such objects.
+QStringList SeenImages(QAccessibleInterface* node) {
+    QStringList seen;
+    if (node->role() == QAccessible::Graphic && !node->state().invisible &&
+        !node->text(QAccessible::Name).isEmpty())
+        seen << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) seen << SeenImages(node->child(i));
+    return seen;
+}
+
+// The gate pictures are images named by the gate's state, and only the ones
+// shown are seen: at creation both gates closed; through a whole cycle the
+// names follow the pictures on screen. The hopper's picture has no name.
+TEST_F(WindowTest, AccessibleGatesFollowThePictures) {
+    const QString topClosed = QString::fromUtf8("Верхняя задвижка закрыта");
+    const QString topOpen = QString::fromUtf8("Верхняя задвижка открыта");
+    const QString bottomOpen = QString::fromUtf8("Нижняя задвижка открыта");
+    const QString bottomClosed = QString::fromUtf8("Нижняя задвижка закрыта");
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(root, nullptr);
+    auto seen = [&] {
+        QStringList names = SeenImages(root);
+        names.sort();
+        return names;
+    };
+    auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+
+    // Every picture is an image; the hidden ones are in the tree, marked
+    // invisible, with their names.
+    for (const char* name : {"ClsBoltTopImage", "OpnBoltTopImage", "DosatopImage",
+                             "OpnBoltBotImage", "ClsBoltBotImage"}) {
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(Control<ui::Picture>(name));
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->role(), QAccessible::Graphic) << name;
+        EXPECT_EQ(picture->state().invisible, !Control<ui::Picture>(name)->isVisible()) << name;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<ui::Picture>("OpnBoltTopImage"))
+                  ->text(QAccessible::Name),
+              topOpen);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<ui::Picture>("DosatopImage"))
+                  ->text(QAccessible::Name),
+              QString());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"at creation", [] {}, {topClosed, bottomClosed}},
+        {"ОТКРЫТЬ at rest", [&] { Click("InBoltPanel"); }, {topClosed, bottomOpen}},
+        {"ЗАКРЫТЬ", [&] { Click("OutBoltPanel"); }, {topClosed, bottomClosed}},
+        {"ПУСК", [&] { Click("StartingPanel"); }, {topOpen, bottomClosed}},
+        {"filled to the dose", [&] { Ticks(20); }, {topClosed, bottomClosed}},
+        {"СТОП", [&] { Click("StopPanel"); }, {topClosed, bottomClosed}},
+        {"ОТКРЫТЬ when filled", [&] { Click("InBoltPanel"); }, {topClosed, bottomOpen}},
+        {"emptied", [&] { Ticks(16); }, {topClosed, bottomOpen}},
+        {"ЗАКРЫТЬ when emptied", [&] { Click("OutBoltPanel"); }, {topClosed, bottomClosed}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(seen(), sorted(step.expected));
+    }
+    EXPECT_FALSE(window.weigher().Dosing);
+    EXPECT_FALSE(window.weigher().Discharging);
 }
 
 // Counts paint events of the window and all its descendants.
