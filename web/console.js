@@ -132,7 +132,7 @@ function readSettings() {
 // the advance rounded; the text may run over the rings.
 function centreReadout() {
   // Measured on screen, so unscaled by the zoom a touch screen's fit sets.
-  var zoom = parseFloat(canvas.style.zoom) || 1;
+  var zoom = parseFloat(getComputedStyle(canvas).zoom) || 1;
   var advance = Math.round(weightCaption.getBoundingClientRect().width / zoom);
   weightCaption.style.left = Math.trunc((weightPanel.offsetWidth - advance) / 2) + "px";
 }
@@ -395,23 +395,23 @@ function onKeyUp(event) {
 
 // --- Touch screens ----------------------------------------------------------------
 
-// With a coarse pointer (phones, tablets) the console is scaled to fit the
-// screen above the status bar, down or up, and refitted as the screen turns;
-// with a fine pointer it is the designed window, 1x, scrolling below its
-// extent. Zoom lays the console out at the scaled size, so the rings and the
-// bar keep whole-pixel edges; the pictures are enlarged nearest-neighbour.
+// With a coarse pointer (phones, tablets) the stylesheet scales the console
+// to fit the screen. Firefox (ESR 153) and WebKitGTK (2.50) cannot divide
+// lengths in calc() and drop that rule; there the script applies the same
+// fit, rounded down so that the fitted console never needs scrolling.
 var coarsePointer = window.matchMedia ? window.matchMedia("(pointer: coarse)") : null;
+var fitByStylesheet = !!(window.CSS && CSS.supports("zoom", "calc(100vw / 1px)"));
 var extent = { width: canvas.offsetWidth, height: canvas.offsetHeight };
 var statusBar = byId("StatusBar");
 
-function fitToScreen() {
-  if (!coarsePointer || !coarsePointer.matches) {
+function fitWithoutLengthDivision() {
+  if (fitByStylesheet || !coarsePointer) return;
+  if (!coarsePointer.matches) {
     canvas.style.zoom = "";
     return;
   }
   var scale = Math.min(window.innerWidth / extent.width,
                        (window.innerHeight - statusBar.offsetHeight) / extent.height);
-  // Rounded down, so that the fitted console never gets scroll bars.
   canvas.style.zoom = String(Math.floor(scale * 1000) / 1000);
 }
 
@@ -474,10 +474,10 @@ function start(module) {
   setTimeout(readSettings, 0);
 }
 
-fitToScreen();
-window.addEventListener("resize", fitToScreen);
+fitWithoutLengthDivision();
+window.addEventListener("resize", fitWithoutLengthDivision);
 if (coarsePointer && coarsePointer.addEventListener)
-  coarsePointer.addEventListener("change", fitToScreen);
+  coarsePointer.addEventListener("change", fitWithoutLengthDivision);
 watchPictures();
 
 commandButtons.forEach(function (button) {

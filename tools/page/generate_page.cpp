@@ -293,6 +293,20 @@ body {
   height: @EXTENT_HEIGHT@;
 }
 
+/* With a coarse pointer (phones, tablets) the console is scaled to fit the
+   screen above the status bar, down or up, from the first frame on and as
+   the screen turns; with a fine pointer it is the designed window, 1x,
+   scrolling below its extent. Zoom lays the console out at the scaled size,
+   so the rings and the bar keep whole-pixel edges. Engines that cannot
+   divide lengths in calc() drop the rule, and the page's script fits the
+   console instead. */
+@media (pointer: coarse) {
+  .client { overflow: hidden; }
+  .canvas {
+    zoom: min(calc(100vw / @EXTENT_WIDTH@), calc((100dvh - @STATUS_HEIGHT@) / @EXTENT_HEIGHT@));
+  }
+}
+
 /* A panel: an outer raised bevel ring and an inner raised or lowered ring,
    each as wide as the bevel width, then the face. Every pixel-wide layer of
    a ring is one box in the bottom-right colour with one a pixel smaller in
@@ -706,8 +720,7 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
-    return Write(out + "/index.html", html) &&
-                   Write(out + "/manifest.webmanifest", Manifest()) &&
+    return Write(out + "/index.html", html) && Write(out + "/manifest.webmanifest", Manifest()) &&
                    Write(out + "/page-text.txt", text)
                ? 0
                : 1;
