@@ -96,13 +96,13 @@ function localTime() {
 function language() { return navigator.language || undefined; }
 
 // Before the weigher is created only its readout's decimal separator is
-// needed; where it cannot be had, the core's default stands.
-function readDecimalSeparator() {
-  var separator = "";
+// needed; where it cannot be had ("") the core's default stands.
+function decimalSeparator() {
   try {
-    separator = regional.decimalSeparator(language());
-  } catch (error) { /* the default */ }
-  core.settings(separator, "", "", "", "");
+    return regional.decimalSeparator(language());
+  } catch (error) {
+    return "";
+  }
 }
 
 // The browser's language and its Intl conventions, which the clock needs
@@ -461,9 +461,9 @@ function keepOffline() {
 
 // --- Start-up --------------------------------------------------------------------
 
-function start(module) {
+function start(module, separator) {
   core = bindCore(module);
-  readDecimalSeparator();
+  core.settings(separator, "", "", "", "");
   core.create.apply(null, localTime());
   startTimer();
   refresh();
@@ -472,6 +472,26 @@ function start(module) {
   // The clock's settings, off the way to the first frame, before the first
   // tick.
   setTimeout(readSettings, 0);
+}
+
+// A task of its own for each step of the start-up, so that none holds the
+// page long: the browser's first use of Intl (its locale data) and the
+// core's instantiation each take tens of milliseconds. A message, not a
+// timeout: a timeout from a hidden tab may wait a second.
+function inTaskOfItsOwn(step) {
+  return function (value) {
+    return new Promise(function (resolve, reject) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function () {
+        try {
+          resolve(step(value));
+        } catch (error) {
+          reject(error);
+        }
+      };
+      channel.port2.postMessage(null);
+    });
+  };
 }
 
 fitWithoutLengthDivision();
@@ -499,4 +519,7 @@ window.addEventListener("load", function () {
   keepOffline();
 });
 
-Promise.all([loadCore(), loadFont()]).then(function (loaded) { start(loaded[0]); }).catch(fail);
+// The separator is read while the core still loads.
+Promise.all([loadCore(), loadFont(), inTaskOfItsOwn(decimalSeparator)()])
+  .then(inTaskOfItsOwn(function (loaded) { start(loaded[0], loaded[2]); }))
+  .catch(fail);
