@@ -12,7 +12,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { test } from "node:test";
 
-import { launchBrowser, serveSite, siteDir } from "./harness.mjs";
+import { coreCallRecorderSource, launchBrowser, serveSite, siteDir } from "./harness.mjs";
 
 const HIDDEN_MS = 150000;
 const POLL_MS = 5000;
@@ -43,38 +43,24 @@ function startXvfb() {
   });
 }
 
-// Installed before the page's scripts: every call of the core's dz_tick,
-// and every change of the page's visibility, with the page's time.
-function tickCounterSource() {
-  window.__ticks = [];
+// Installed before the page's scripts: every change of the page's
+// visibility, with the page's time.
+function visibilityRecorderSource() {
   window.__visibility = [];
   document.addEventListener("visibilitychange", () => {
     window.__visibility.push([performance.now(), document.visibilityState]);
   });
-  let factory;
-  Object.defineProperty(window, "createDozatorCore", {
-    configurable: true,
-    set(value) { factory = value; },
-    get() {
-      if (!factory) return undefined;
-      return (...args) => factory(...args).then((module) => {
-        const cwrap = module.cwrap;
-        module.cwrap = (name, ...rest) => {
-          const fn = cwrap.call(module, name, ...rest);
-          if (name !== "dz_tick") return fn;
-          return (...time) => { window.__ticks.push(performance.now()); return fn(...time); };
-        };
-        return module;
-      });
-    },
-  });
 }
+
+// Every call of the core's dz_tick, at the page's time.
+const TICKS_RECORDED = { dz_tick: { into: "__ticks", time: true } };
 
 async function openConsole(browser, url) {
   const page = await browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.evaluateOnNewDocument(tickCounterSource);
+  await page.evaluateOnNewDocument(visibilityRecorderSource);
+  await page.evaluateOnNewDocument(coreCallRecorderSource, TICKS_RECORDED);
   await page.goto(url, { waitUntil: "load" });
   await page.waitForSelector(".window.ready", { timeout: 20000 });
   return page;

@@ -30,7 +30,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 
 import {
-  commandCounterSource, fakeClockSource, languageSource, launchBrowser, loadPackage, openPage,
+  COMMANDS_RECORDED, coreCallRecorderSource, fakeClockSource, languageSource, launchBrowser, loadPackage, openPage,
   serveSite, siteDir,
 } from "./harness.mjs";
 import { preludeSource, servePreluded } from "./prelude_server.mjs";
@@ -117,7 +117,7 @@ async function launchFirefox() {
       if (timezone) await page.emulateTimezone(timezone);
       if (language) await page.evaluateOnNewDocument(languageSource, language);
       if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
-      await page.evaluateOnNewDocument(commandCounterSource);
+      await page.evaluateOnNewDocument(coreCallRecorderSource, COMMANDS_RECORDED);
       await page.goto(server.url, { waitUntil: "load" });
       await page.waitForSelector(".window.ready", { timeout: 20000 });
       await page.bringToFront();  // a page without the focus paints no focus cue
@@ -254,7 +254,7 @@ async function launchWebKit() {
       const calls = [[errorCollectorSource]];
       if (language) calls.push([languageSource, language]);
       if (clock !== null) calls.push([fakeClockSource, clock]);
-      calls.push([commandCounterSource]);
+      calls.push([coreCallRecorderSource, COMMANDS_RECORDED]);
       server.setPrelude(preludeSource(calls));
       const session = new WebDriverSession(webDriver.url);
       const args = ["--automation"];

@@ -78,10 +78,12 @@ function fakeClockSource(startEpochMs) {
   };
 }
 
-// Records the commands the page gives the core, by their panels' names, by
-// wrapping the module the page's own code receives.
-function commandCounterSource() {
-  window.__commands = [];
+// Records the page's calls of the core's functions, by wrapping the module
+// the page's own code receives: for each function named in `recorded`, the
+// window array that gets one entry a call, its first argument or, with
+// `time`, the page's clock at the call.
+function coreCallRecorderSource(recorded) {
+  for (const { into } of Object.values(recorded)) window[into] = [];
   let factory;
   Object.defineProperty(window, "createDozatorCore", {
     configurable: true,
@@ -92,14 +94,21 @@ function commandCounterSource() {
         const cwrap = module.cwrap;
         module.cwrap = (name, ...rest) => {
           const fn = cwrap.call(module, name, ...rest);
-          if (name !== "dz_command") return fn;
-          return (panel) => { window.__commands.push(panel); return fn(panel); };
+          const record = recorded[name];
+          if (!record) return fn;
+          return (...callArgs) => {
+            window[record.into].push(record.time ? performance.now() : callArgs[0]);
+            return fn(...callArgs);
+          };
         };
         return module;
       });
     },
   });
 }
+
+// The commands the page gives the core, by their panels' names.
+export const COMMANDS_RECORDED = { dz_command: { into: "__commands" } };
 
 function languageSource(language) {
   Object.defineProperty(Navigator.prototype, "language", { get: () => language });
@@ -152,7 +161,7 @@ export async function openPage(browser, url, {
     await page.evaluateOnNewDocument(languageSource, language);
   }
   if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
-  if (countCommands) await page.evaluateOnNewDocument(commandCounterSource);
+  if (countCommands) await page.evaluateOnNewDocument(coreCallRecorderSource, COMMANDS_RECORDED);
   if (holdCore) {
     // The core's script holds the page's scripts, and so the document's
     // loaded events, back: wait only until the markup is parsed.
@@ -270,4 +279,4 @@ export async function withBrowser(body, launchOptions = {}) {
 
 // --- For the tests in Firefox and WebKit (engines.mjs): the same scripts,
 // run there before the page's own by other means.
-export { commandCounterSource, fakeClockSource, languageSource };
+export { coreCallRecorderSource, fakeClockSource, languageSource };
