@@ -199,6 +199,61 @@ async function tapAll(page, label) {
   }
 }
 
+// Turned: the console is refitted to the new shape.
+async function turn(page, width, height) {
+  await emulateTouchScreen(page, height, width);
+  await page.waitForFunction((w) => Math.abs(document.getElementById("Canvas")
+                                               .getBoundingClientRect().width - w) <= 2,
+                             { timeout: 5000 }, CANVAS[0] * expectedZoom(height, width))
+            .catch(() => {});
+}
+
+// Who fits the console: the canvas's inline zoom (the script's), and
+// whether the page's stylesheet has a zoom in its coarse-pointer rules.
+function fitState(page) {
+  return page.evaluate(() => {
+    const coarse = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules])
+      .filter((rule) => rule.media && rule.media.mediaText === "(pointer: coarse)");
+    return { inline: document.getElementById("Canvas").style.zoom,
+             ruleZoom: coarse.flatMap((rule) => [...rule.cssRules]).some((rule) => rule.style.zoom !== "") };
+  });
+}
+
+// The page as Firefox (ESR 153) and WebKitGTK (2.50) take it: they cannot
+// divide lengths in calc() and drop the stylesheet's fit.
+function withoutStylesheetFit(html) {
+  let removed = 0;
+  const page = html.replace(/@media \(pointer: coarse\)\s*\{(?:[^{}]*\{[^{}]*\})*[^{}]*\}/g,
+                            (block) => block.replace(/\bzoom\s*:[^;}]*;?/g, () => { ++removed; return ""; }));
+  assert.equal(removed, 1, "the stylesheet's fit cut out of the page");
+  return page;
+}
+
+function denyLengthDivision() {
+  const supports = CSS.supports.bind(CSS);
+  CSS.supports = (...args) =>
+    args.length === 2 && args[0] === "zoom" && /\/\s*[\d.]*px/.test(args[1]) ? false : supports(...args);
+}
+
+// A browser whose pages get this markup for the site's index.html and deny
+// the length division. openPage asks it only for a new page; the handler
+// here comes before openPage's own, which lets the site's requests through.
+function servingWithoutLengthDivision(browser, html) {
+  return {
+    async newPage() {
+      const page = await browser.newPage();
+      // The site's service worker would fetch the page past the interception.
+      await page.setBypassServiceWorker(true);
+      await page.evaluateOnNewDocument(denyLengthDivision);
+      page.on("request", (request) => {
+        if (request.isNavigationRequest() && /^\/(index\.html)?$/.test(new URL(request.url()).pathname))
+          request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
+      });
+      return page;
+    },
+  };
+}
+
 test("a phone, upright and turned, at pixel ratio 3", async () => {
   await withTouchBrowser(3, async (browser, url) => {
     for (const [width, height] of [[360, 740], [740, 360]]) {
@@ -218,14 +273,30 @@ test("a phone, upright and turned, at pixel ratio 3", async () => {
         }
       }
       await tapAll(page, label);
-
-      // Turned: the console is fitted to the new shape.
-      await emulateTouchScreen(page, height, width);
-      await page.waitForFunction((w) => Math.abs(document.getElementById("Canvas")
-                                                   .getBoundingClientRect().width - w) <= 2,
-                                 { timeout: 5000 }, CANVAS[0] * expectedZoom(height, width))
-                .catch(() => {});
+      await turn(page, width, height);
       assertFitted(await geometry(page), height, width, `${label} turned`);
+      assert.deepEqual(await fitState(page), { inline: "", ruleZoom: true },
+                       `${label}: fitted by the stylesheet, not the script`);
+      assert.deepEqual(page.errors, [], label);
+      await page.close();
+    }
+  });
+});
+
+test("where the stylesheet cannot fit the console the script fits it the same", async () => {
+  const html = withoutStylesheetFit(readFileSync(path.join(siteDir, "index.html"), "utf8"));
+  await withTouchBrowser(3, async (browser, url) => {
+    for (const [width, height] of [[360, 740], [740, 360]]) {
+      const label = `${width} x ${height} by the script`;
+      const page = await openOnTouchScreen(servingWithoutLengthDivision(browser, html), url, width, height);
+      assert.equal(await page.evaluate(() => CSS.supports("zoom", "calc(100vw / 1px)")), false, label);
+      const state = await fitState(page);
+      assert.equal(state.ruleZoom, false, `${label}: the stylesheet's fit is gone`);
+      assert.notEqual(state.inline, "", `${label}: the canvas's inline zoom`);
+      assertFitted(await geometry(page), width, height, label);
+      await tapAll(page, label);
+      await turn(page, width, height);
+      assertFitted(await geometry(page), height, width, `${label}, turned`);
       assert.deepEqual(page.errors, [], label);
       await page.close();
     }
