@@ -94,12 +94,18 @@ mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
 
 "$generate_page" "$font" "$stage" || fail "the page could not be generated"
 # One script: the regional reader and the page's binding inside one
-# function, so that neither leaves a global behind.
+# function, so that neither leaves a global behind. The reader is kept as
+# a function of its own, whose text the page's helper thread runs too.
 {
     echo "(function () {"
-    echo "var module = { exports: {} };"
+    echo "function regionalModule(module) {"
     cat "$here/regional.js"
-    echo "var regional = module.exports;"
+    echo "}"
+    echo "var regional = (function () {"
+    echo "  var module = { exports: {} };"
+    echo "  regionalModule(module);"
+    echo "  return module.exports;"
+    echo "})();"
     cat "$here/console.js"
     echo "})();"
 } >"$stage/console.js"

@@ -6,7 +6,7 @@
 // nothing. What fails to load is said in Russian, in an alert.
 //
 // The site's build puts the regional reader (regional.js) before this file
-// inside one function, as `regional`; the core's factory, createDozatorCore,
+// inside one function, as `regionalModule(module)` and its `regional`; the core's factory, createDozatorCore,
 // is the only global, since a page opened from disk cannot load modules.
 // The page's markup loads the core's script before this one.
 "use strict";
@@ -106,14 +106,20 @@ function decimalSeparator() {
 }
 
 // The browser's language and its Intl conventions, which the clock needs
-// from the first tick on; where they cannot be had, the core's defaults
-// stand (as on the desktop without a locale). Names go in as one list a
-// kind, joined by the unit separator.
-function readSettings() {
-  var settings;
+// from the first tick on; null where they cannot be had.
+function regionalSettings() {
   try {
-    settings = regional.read(language());
+    return regional.read(language());
   } catch (error) {
+    return null;
+  }
+}
+
+// Gives the core the clock's settings; with none, the core's defaults stand
+// (as on the desktop without a locale). Names go in as one list a kind,
+// joined by the unit separator.
+function applySettings(settings) {
+  if (!settings) {
     core.settings("", "", "", "", "");
     return;
   }
@@ -124,6 +130,8 @@ function readSettings() {
   core.settingsNames("ShortDayNames", settings.shortDayNames.join("\u001f"));
   core.settingsNames("LongDayNames", settings.longDayNames.join("\u001f"));
 }
+
+function readSettingsHere() { applySettings(regionalSettings()); }
 
 // --- Showing the records -------------------------------------------------------
 
@@ -219,49 +227,108 @@ function runTicks(period, onDue) {
   arm();
 }
 
-// A dedicated worker that only says when a tick is due. Browsers throttle
-// the timers of a hidden tab's page to about one a minute after a few
-// minutes (Chromium's intensive throttling, Firefox's budget throttling);
-// a worker's timers are exempt, so a batch goes on in a background tab as
-// the desktop's goes on in a minimised window. Made from a Blob URL, since
-// Chromium refuses `new Worker("file")` on a page opened from disk. Null
-// where workers are not offered (or are replaced, as the tests' clock does).
-function tickWorker(onDue) {
-  if (typeof Worker !== "function" || typeof Blob !== "function") return null;
-  var source = "(" + runTicks + ")(" + TICK_MS + ", function () { postMessage(0); });";
-  try {
-    var worker = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
-    worker.onmessage = onDue;
-    return worker;
-  } catch (error) {
-    return null;
-  }
-}
-
 function tick() {
   core.tick.apply(null, localTime());
   refresh();
 }
 
-function startTimer() {
-  var last = performance.now();
-  // Messages queued while the page was frozen arrive together: one tick,
-  // not the ones missed.
-  function onWorkerDue() {
-    var now = performance.now();
-    if (now - last < TICK_MS / 2) return;
-    last = now;
-    tick();
+// --- The helper thread -----------------------------------------------------------
+
+// A dedicated worker says when a tick is due and reads the browser's
+// regional settings:
+//   - Browsers throttle the timers of a hidden tab's page to about one a
+//     minute after a few minutes (Chromium's intensive throttling, Firefox's
+//     budget throttling); a worker's timers are exempt, so a batch goes on
+//     in a background tab as the desktop's goes on in a minimised window.
+//   - A page's first use of Intl loads the browser's locale data, which
+//     takes from tens to hundreds of milliseconds; in the worker it holds
+//     neither the first frame nor a tap.
+// It is made from a Blob URL, since Chromium refuses `new Worker("file")`
+// on a page opened from disk. Without workers (or where they are replaced,
+// as the tests' clock does) the page does both itself.
+//
+// This runs inside the worker, after `regional` and `runTicks`, with the
+// page's language (the page's own reading of it, which is the browser's).
+// The page says "start" when the weigher is created and sends the language
+// again when it changes.
+function helperMain(period, language) {
+  function readSettings(language) {
+    var separator = "";
+    try {
+      separator = regional.decimalSeparator(language);
+    } catch (error) { /* the default */ }
+    postMessage({ separator: separator });
+    var settings = null;
+    try {
+      settings = regional.read(language);
+    } catch (error) { /* the defaults */ }
+    postMessage({ settings: settings });
   }
-  var worker = tickWorker(onWorkerDue);
-  if (!worker) return runTicks(TICK_MS, tick);
-  // A worker that cannot start (a policy forbids it) hands over to the page.
-  var started = false;
-  worker.addEventListener("message", function () { started = true; });
-  worker.onerror = function () {
-    worker.terminate();
-    if (!started) runTicks(TICK_MS, tick);
+  addEventListener("message", function (event) {
+    if (event.data === "start") runTicks(period, function () { postMessage({ due: true }); });
+    else if (event.data.language !== undefined) readSettings(event.data.language || undefined);
+  });
+  readSettings(language);
+}
+
+function startHelper() {
+  if (typeof Worker !== "function" || typeof Blob !== "function") return null;
+  var source = "var module = { exports: {} };\n(" + regionalModule + ")(module);\n" +
+               "var regional = module.exports;\nvar runTicks = " + runTicks + ";\n" +
+               "(" + helperMain + ")(" + TICK_MS + ", " + JSON.stringify(language() || "") +
+               " || undefined);\n";
+  try {
+    return new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+  } catch (error) {
+    return null;
+  }
+}
+
+var helper = startHelper();
+var settingsKept;  // settings that came before the weigher was created
+var lastTick = 0;
+
+// The decimal separator, from the helper or, without one, read here in a
+// task of its own while the core still loads. A helper that cannot start
+// (a policy forbids it) hands everything back to the page.
+var separatorKnown = new Promise(function (resolve) {
+  if (!helper) return resolve(inTaskOfItsOwn(decimalSeparator)());
+  helper.onmessage = function (event) {
+    var data = event.data;
+    if ("separator" in data) resolve(data.separator);
+    else if ("settings" in data) receiveSettings(data.settings);
+    else if (data.due) onHelperDue();
   };
+  helper.onerror = function (event) {
+    event.preventDefault();
+    helper.terminate();
+    helper = null;
+    resolve(inTaskOfItsOwn(decimalSeparator)());
+    if (core) {
+      runTicks(TICK_MS, tick);
+      readSettingsHere();
+    }
+  };
+});
+
+function receiveSettings(settings) {
+  if (core) applySettings(settings);
+  else settingsKept = settings;
+}
+
+// Messages queued while the page was frozen arrive together: one tick, not
+// the ones missed.
+function onHelperDue() {
+  var now = performance.now();
+  if (now - lastTick < TICK_MS / 2) return;
+  lastTick = now;
+  tick();
+}
+
+function startTicks() {
+  if (!helper) return runTicks(TICK_MS, tick);
+  lastTick = performance.now();
+  helper.postMessage("start");
 }
 
 // --- Pointer: a press and a release on the same panel ---------------------------
@@ -465,13 +532,14 @@ function start(module, separator) {
   core = bindCore(module);
   core.settings(separator, "", "", "", "");
   core.create.apply(null, localTime());
-  startTimer();
+  startTicks();
   refresh();
   canvas.inert = false;
   page.classList.add("ready");
-  // The clock's settings, off the way to the first frame, before the first
-  // tick.
-  setTimeout(readSettings, 0);
+  // The clock's settings, before the first tick: from the helper (kept, or
+  // still on their way) or read here, off the way to the first frame.
+  if (settingsKept !== undefined) applySettings(settingsKept);
+  else if (!helper) setTimeout(readSettingsHere, 0);
 }
 
 // A task of its own for each step of the start-up, so that none holds the
@@ -513,13 +581,15 @@ document.addEventListener("pointerdown", forgetTapElsewhere, true);
 document.addEventListener("keydown", onKeyDown);
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
-window.addEventListener("languagechange", function () { if (core) readSettings(); });
+window.addEventListener("languagechange", function () {
+  if (helper) helper.postMessage({ language: language() || "" });
+  else if (core) readSettingsHere();
+});
 window.addEventListener("load", function () {
   loadHiddenPictures();
   keepOffline();
 });
 
-// The separator is read while the core still loads.
-Promise.all([loadCore(), loadFont(), inTaskOfItsOwn(decimalSeparator)()])
+Promise.all([loadCore(), loadFont(), separatorKnown])
   .then(inTaskOfItsOwn(function (loaded) { start(loaded[0], loaded[2]); }))
   .catch(fail);
