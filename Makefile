@@ -75,6 +75,7 @@ bench: deps
 	status=0; \
 	./bench/run.sh $(BENCH_BUILD) || status=1; \
 	$(MAKE) web && (cd web && npm ci --ignore-scripts --no-audit --no-fund) && \
+	    (cd web/bench && npm ci --ignore-scripts --no-audit --no-fund) && \
 	    node web/bench.mjs $(WEB_SITE) || status=1; \
 	exit $$status
 

@@ -14,7 +14,7 @@
 //   - Bytes: everything the server sends for a first visit, headers
 //     included, until it has been asked for nothing for 1.5 s (a service
 //     worker's precaching counts). Target: at most 250 KB.
-//   - Lighthouse (version pinned in web/package.json), mobile preset, median
+//   - Lighthouse (version pinned in web/bench/package.json), mobile preset, median
 //     of 3 runs a category. Targets: SEO 1, performance at least 0.98;
 //     best practices failing no audit but "font-size" (the design's 8-point
 //     captions); accessibility failing no audit but "target-size" (the
@@ -25,7 +25,8 @@
 // they, and Lighthouse's performance score, come out worse.
 //
 // Usage: node web/bench.mjs [SITE_DIR] (default build-web/site);
-// needs `npm ci` in web/ (or DOZATOR_NODE_PREFIX) and /usr/bin/chromium.
+// needs `npm ci` in web/ (or DOZATOR_NODE_PREFIX) and in web/bench/ (Lighthouse;
+// or DOZATOR_LIGHTHOUSE_PREFIX), and /usr/bin/chromium.
 
 import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";

@@ -1,4 +1,4 @@
-// Lighthouse (pinned in web/package.json) against the served site: its
+// Lighthouse (pinned in web/bench/package.json) against the served site: its
 // default configuration, the mobile preset with simulated throttling, each
 // run in a browser launched for it alone by web/browser.mjs, which
 // Lighthouse drives through the browser's debugging port.
@@ -14,7 +14,9 @@ const METRICS = ["first-contentful-paint", "largest-contentful-paint", "speed-in
                  "total-blocking-time", "cumulative-layout-shift"];
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const nodePrefix = path.resolve(process.env.DOZATOR_NODE_PREFIX || path.join(here, ".."));
+// Lighthouse has a package file of its own (web/bench/package.json), apart
+// from the tests' packages in web/: only the benchmark needs it.
+const nodePrefix = path.resolve(process.env.DOZATOR_LIGHTHOUSE_PREFIX || here);
 
 // Lighthouse is an ES module only, which require() (browser.mjs's
 // loadPackage) cannot load: it is found where require would find it and
