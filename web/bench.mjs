@@ -20,7 +20,10 @@
 //     captions); accessibility failing no audit but "target-size" (the
 //     preset is a phone, where the console is fitted to the screen and the
 //     design's 25-pixel panels come out about 18 pixels tall, a known miss
-//     the README names; at the designed size they pass).
+//     the README names; at the designed size they pass) and
+//     "label-content-name-mismatch" (the letter-spaced captions "П У С К" and
+//     "С Т О П" are named by their words, "ПУСК" and "СТОП", so that a
+//     screen reader says the word instead of spelling the letters).
 // The machine's load average is printed with the timings: on a busy machine
 // they, and Lighthouse's performance score, come out worse.
 //
@@ -49,7 +52,10 @@ const TARGETS = {
   seo: 1,
   performance: 0.98,
   // Judged by what fails, in every run, not by the score.
-  mayFail: { "best-practices": ["font-size"], accessibility: ["target-size"] },
+  mayFail: {
+    "best-practices": ["font-size"],
+    accessibility: ["target-size", "label-content-name-mismatch"],
+  },
 };
 
 const verdicts = [];  // [name, met]

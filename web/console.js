@@ -35,21 +35,19 @@ function LoadError(file, cause) {
   this.message = cause && cause.message || String(cause);
 }
 
-// The core's factory. Served, the markup's script has defined it and it
-// fetches the .wasm beside it. From disk (file://) the browser refuses to
-// fetch the .wasm, so the copy with the WebAssembly embedded is loaded and
-// replaces it.
+// The core's factory, from its script: served, the one the markup has
+// preloaded, which fetches the .wasm beside it; from disk (file://) the
+// browser refuses to fetch the .wasm, so the copy with the WebAssembly
+// embedded is loaded instead.
 function coreFactory() {
-  if (location.protocol !== "file:") {
-    if (typeof createDozatorCore !== "function")
-      return Promise.reject(new LoadError("core/dozator_core.js", "the script did not load"));
-    return Promise.resolve({ file: "core/dozator_core.wasm", create: createDozatorCore });
-  }
-  var file = "core/dozator_core_embedded.js";
+  var fromDisk = location.protocol === "file:";
+  var file = fromDisk ? "core/dozator_core_embedded.js" : "core/dozator_core.js";
   return new Promise(function (resolve, reject) {
     var script = document.createElement("script");
     script.src = file;
-    script.onload = function () { resolve({ file: file, create: createDozatorCore }); };
+    script.onload = function () {
+      resolve({ file: fromDisk ? file : "core/dozator_core.wasm", create: createDozatorCore });
+    };
     script.onerror = function () { reject(new LoadError(file, "the script did not load")); };
     document.head.appendChild(script);
   });
@@ -284,14 +282,17 @@ function startHelper() {
   }
 }
 
-var helper = startHelper();
+var helper = null;
 var settingsKept;  // settings that came before the weigher was created
 var lastTick = 0;
 
-// The decimal separator, from the helper or, without one, read here in a
-// task of its own while the core still loads. A helper that cannot start
-// (a policy forbids it) hands everything back to the page.
-var separatorKnown = new Promise(function (resolve) {
+// Starts the helper; gives the decimal separator, from the helper or,
+// without one, read here in a task of its own while the core still loads.
+// A helper that cannot start (a policy forbids it) hands everything back
+// to the page.
+function startHelperThread() {
+  helper = startHelper();
+  return new Promise(function (resolve) {
   if (!helper) return resolve(inTaskOfItsOwn(decimalSeparator)());
   helper.onmessage = function (event) {
     var data = event.data;
@@ -309,7 +310,8 @@ var separatorKnown = new Promise(function (resolve) {
       readSettingsHere();
     }
   };
-});
+  });
+}
 
 function receiveSettings(settings) {
   if (core) applySettings(settings);
@@ -468,7 +470,7 @@ function onKeyUp(event) {
 // fit, rounded down so that the fitted console never needs scrolling.
 var coarsePointer = window.matchMedia ? window.matchMedia("(pointer: coarse)") : null;
 var fitByStylesheet = !!(window.CSS && CSS.supports("zoom", "calc(100vw / 1px)"));
-var extent = { width: canvas.offsetWidth, height: canvas.offsetHeight };
+var extent = null;  // the console's size before any zoom, measured when first needed
 var statusBar = byId("StatusBar");
 
 function fitWithoutLengthDivision() {
@@ -477,6 +479,7 @@ function fitWithoutLengthDivision() {
     canvas.style.zoom = "";
     return;
   }
+  if (!extent) extent = { width: canvas.offsetWidth, height: canvas.offsetHeight };
   var scale = Math.min(window.innerWidth / extent.width,
                        (window.innerHeight - statusBar.offsetHeight) / extent.height);
   canvas.style.zoom = String(Math.floor(scale * 1000) / 1000);
@@ -542,6 +545,28 @@ function start(module, separator) {
   else if (!helper) setTimeout(readSettingsHere, 0);
 }
 
+// The first frame is the markup's alone: the core's script, the helper
+// thread and the binding wait until the page has loaded (the pictures shown
+// and the font) and that frame is out. A hidden page draws no frames and
+// goes on at once.
+function afterFirstFrame() {
+  return new Promise(function (resolve) {
+    var next = inTaskOfItsOwn(resolve);
+    function onHidden() {
+      if (document.visibilityState !== "hidden") return;
+      document.removeEventListener("visibilitychange", onHidden);
+      next();
+    }
+    function loaded() {
+      document.addEventListener("visibilitychange", onHidden);
+      if (document.visibilityState === "hidden") onHidden();
+      else requestAnimationFrame(function () { next(); });
+    }
+    if (document.readyState === "complete") loaded();
+    else window.addEventListener("load", loaded);
+  });
+}
+
 // A task of its own for each step of the start-up, so that none holds the
 // page long: the browser's first use of Intl (its locale data) and the
 // core's instantiation each take tens of milliseconds. A message, not a
@@ -590,6 +615,7 @@ window.addEventListener("load", function () {
   keepOffline();
 });
 
-Promise.all([loadCore(), loadFont(), separatorKnown])
+afterFirstFrame()
+  .then(function () { return Promise.all([loadCore(), loadFont(), startHelperThread()]); })
   .then(inTaskOfItsOwn(function (loaded) { start(loaded[0], loaded[2]); }))
   .catch(fail);

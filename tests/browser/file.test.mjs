@@ -22,10 +22,10 @@ test("index.html opened from disk", async () => {
                                             f.status === "loaded"),
       pictures: [...document.querySelectorAll(".picture img")].map((img) => img.naturalWidth),
     }));
-    // The markup's script (whose factory would fetch the .wasm) and the
-    // copy with the WebAssembly embedded, which replaces it.
+    // Only the copy with the WebAssembly embedded runs (the script the
+    // markup preloads would fetch the .wasm, which a page from disk may not).
     assert.deepEqual(state.core.map((src) => src.replace(/^.*\/core\//, "")),
-                     ["dozator_core.js", "dozator_core_embedded.js"]);
+                     ["dozator_core_embedded.js"]);
     assert.ok(state.font, "the shipped font loaded from disk");
     assert.deepEqual(state.pictures, [217, 217, 217, 217, 217]);
 

@@ -698,7 +698,7 @@ int main(int argc, char** argv) {
 <link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
 <style>
 %7</style>
-<script src="core/dozator_core.js" defer></script>
+<link rel="preload" href="core/dozator_core.js" as="script">
 <script src="console.js" defer></script>
 </head>
 <body>
