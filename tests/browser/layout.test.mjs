@@ -42,7 +42,9 @@ const TAB_ORDER = [
 
 test("the page at 604 x 487", async () => {
   await withBrowser(async (browser, url) => {
-    const page = await openPage(browser, url);
+    // The tests' clock: no tick comes between binding and the checks, however
+    // slow the machine.
+    const page = await openPage(browser, url, { clock: Date.UTC(2024, 2, 5, 9, 7, 3) });
 
     const rects = await page.evaluate((ids) => {
       const result = {};
