@@ -6,9 +6,10 @@
 // nothing. What fails to load is said in Russian, in an alert.
 //
 // The site's build puts the regional reader (regional.js) before this file
-// inside one function, as `regionalModule(module)` and its `regional`; the core's factory, createDozatorCore,
-// is the only global, since a page opened from disk cannot load modules.
-// The page's markup loads the core's script before this one.
+// inside one function, as `regionalModule(module)` and its `regional`; the
+// core's factory, createDozatorCore, is the only global, since a page opened
+// from disk cannot load modules. The markup preloads the core's script; this
+// one runs it once the markup's first frame is out.
 "use strict";
 
 var TICK_MS = 1000;
@@ -91,23 +92,25 @@ function localTime() {
           now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds()];
 }
 
-function language() { return navigator.language || undefined; }
+// The browser's language; "" where it gives none.
+function language() { return navigator.language || ""; }
 
 // Before the weigher is created only its readout's decimal separator is
-// needed; where it cannot be had ("") the core's default stands.
-function decimalSeparator() {
+// needed; where it cannot be had ("") the core's default stands. Read here
+// or, as source text, in the helper thread.
+function decimalSeparator(language) {
   try {
-    return regional.decimalSeparator(language());
+    return regional.decimalSeparator(language || undefined);
   } catch (error) {
     return "";
   }
 }
 
-// The browser's language and its Intl conventions, which the clock needs
-// from the first tick on; null where they cannot be had.
-function regionalSettings() {
+// The language's Intl conventions, which the clock needs from the first
+// tick on; null where they cannot be had. Read here or in the helper.
+function regionalSettings(language) {
   try {
-    return regional.read(language());
+    return regional.read(language || undefined);
   } catch (error) {
     return null;
   }
@@ -129,7 +132,8 @@ function applySettings(settings) {
   core.settingsNames("LongDayNames", settings.longDayNames.join("\u001f"));
 }
 
-function readSettingsHere() { applySettings(regionalSettings()); }
+function readSettingsHere() { applySettings(regionalSettings(language())); }
+function separatorHere() { return decimalSeparator(language()); }
 
 // --- Showing the records -------------------------------------------------------
 
@@ -245,26 +249,18 @@ function tick() {
 // on a page opened from disk. Without workers (or where they are replaced,
 // as the tests' clock does) the page does both itself.
 //
-// This runs inside the worker, after `regional` and `runTicks`, with the
-// page's language (the page's own reading of it, which is the browser's).
-// The page says "start" when the weigher is created and sends the language
-// again when it changes.
+// This runs inside the worker, after `regional`, `runTicks`,
+// `decimalSeparator` and `regionalSettings`, with the page's language (the
+// page's own reading of it, which is the browser's). The page says "start"
+// when the weigher is created and sends the language again when it changes.
 function helperMain(period, language) {
   function readSettings(language) {
-    var separator = "";
-    try {
-      separator = regional.decimalSeparator(language);
-    } catch (error) { /* the default */ }
-    postMessage({ separator: separator });
-    var settings = null;
-    try {
-      settings = regional.read(language);
-    } catch (error) { /* the defaults */ }
-    postMessage({ settings: settings });
+    postMessage({ separator: decimalSeparator(language) });
+    postMessage({ settings: regionalSettings(language) });
   }
   addEventListener("message", function (event) {
     if (event.data === "start") runTicks(period, function () { postMessage({ due: true }); });
-    else if (event.data.language !== undefined) readSettings(event.data.language || undefined);
+    else readSettings(event.data.language);
   });
   readSettings(language);
 }
@@ -272,9 +268,9 @@ function helperMain(period, language) {
 function startHelper() {
   if (typeof Worker !== "function" || typeof Blob !== "function") return null;
   var source = "var module = { exports: {} };\n(" + regionalModule + ")(module);\n" +
-               "var regional = module.exports;\nvar runTicks = " + runTicks + ";\n" +
-               "(" + helperMain + ")(" + TICK_MS + ", " + JSON.stringify(language() || "") +
-               " || undefined);\n";
+               "var regional = module.exports;\n" +
+               [runTicks, decimalSeparator, regionalSettings].join("\n") + "\n" +
+               "(" + helperMain + ")(" + TICK_MS + ", " + JSON.stringify(language()) + ");\n";
   try {
     return new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
   } catch (error) {
@@ -293,23 +289,23 @@ var lastTick = 0;
 function startHelperThread() {
   helper = startHelper();
   return new Promise(function (resolve) {
-  if (!helper) return resolve(inTaskOfItsOwn(decimalSeparator)());
-  helper.onmessage = function (event) {
-    var data = event.data;
-    if ("separator" in data) resolve(data.separator);
-    else if ("settings" in data) receiveSettings(data.settings);
-    else if (data.due) onHelperDue();
-  };
-  helper.onerror = function (event) {
-    event.preventDefault();
-    helper.terminate();
-    helper = null;
-    resolve(inTaskOfItsOwn(decimalSeparator)());
-    if (core) {
-      runTicks(TICK_MS, tick);
-      readSettingsHere();
-    }
-  };
+    if (!helper) return resolve(inTaskOfItsOwn(separatorHere)());
+    helper.onmessage = function (event) {
+      var data = event.data;
+      if ("separator" in data) resolve(data.separator);
+      else if ("settings" in data) receiveSettings(data.settings);
+      else if (data.due) onHelperDue();
+    };
+    helper.onerror = function (event) {
+      event.preventDefault();
+      helper.terminate();
+      helper = null;
+      resolve(inTaskOfItsOwn(separatorHere)());
+      if (core) {
+        runTicks(TICK_MS, tick);
+        readSettingsHere();
+      }
+    };
   });
 }
 
@@ -350,24 +346,27 @@ var press = {
 function onPointerDown(event) {
   var button = event.currentTarget;
   if (!core || event.button !== 0 || button.disabled) return;
-  press.down.set(event.pointerId,
-                 { button: button, ignored: secondTap(event, button), touch: event.pointerType === "touch",
-                   time: event.timeStamp });
+  press.down.set(event.pointerId, {
+    button: button,
+    ignored: secondTap(event, button),
+    touch: event.pointerType === "touch",
+    time: event.timeStamp,
+  });
   // The release goes to the pressed panel wherever it happens; touch
   // does this by itself.
   try { button.setPointerCapture(event.pointerId); } catch (e) { /* already released */ }
 }
 
-// A tap's pointer events carry no tap count, and the mouse events that
-// follow it come after its release: the second tap of a double tap is told
-// by time, as the desktop tells it, from the press of a tap that acted. A
-// third tap is a new press again.
 // A press anywhere but on the command last tapped ends a double tap.
 function forgetTapElsewhere(event) {
   var last = press.lastTap;
   if (last && !last.button.contains(event.target)) press.lastTap = null;
 }
 
+// A tap's pointer events carry no tap count, and the mouse events that
+// follow it come after its release: the second tap of a double tap is told
+// by time, as the desktop tells it, from the press of a tap that acted. A
+// third tap is a new press again.
 function secondTap(event, button) {
   if (event.pointerType !== "touch") return false;
   var last = press.lastTap;
@@ -607,7 +606,7 @@ document.addEventListener("keydown", onKeyDown);
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
 window.addEventListener("languagechange", function () {
-  if (helper) helper.postMessage({ language: language() || "" });
+  if (helper) helper.postMessage({ language: language() });
   else if (core) readSettingsHere();
 });
 window.addEventListener("load", function () {

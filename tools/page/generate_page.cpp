@@ -87,8 +87,8 @@ sim::Weigher Created() {
 
 struct Page {
     const CaptionFonts& fonts;
-    const sim::DisplayRecords& records;
-    double weight;
+    const sim::Weigher& created;  // as the creation handler leaves it
+    const sim::DisplayRecords& records = created.Display;
     std::map<std::string, ui::jpeg::Header, std::less<>> pictures;
     QString html;
     QString css;
@@ -211,7 +211,7 @@ struct Page {
                            "aria-valuemax=\"%2\" aria-valuenow=\"%3\" aria-valuetext=\"%4\"")
                            .arg(Escaped(Q(c.accessibleName)))
                            .arg(sim::kDose)
-                           .arg(weight)
+                           .arg(created.Weight)
                            .arg(Escaped(caption.trimmed()));
             else if (c.role == design::Role::Label && !c.accessibleName.empty())
                 role =
@@ -588,7 +588,7 @@ int main(int argc, char** argv) {
     const sim::Weigher created = Created();
     const sim::DisplayRecords& records = created.Display;
 
-    Page page{fonts, records, created.Weight, {}, {}, {}};
+    Page page{.fonts = fonts, .created = created, .pictures = {}, .html = {}, .css = {}};
     for (const design::Control& c : design::kControls) {
         if (c.kind != design::Kind::Picture) continue;
         page.pictures.emplace(std::string(c.picture),
