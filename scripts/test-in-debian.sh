@@ -59,10 +59,58 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 2' HUP INT TERM
 
+# The machine's own apt sources, one "URI SUITE" line each, from one-line
+# lists and deb822 .sources files alike (entries marked Enabled: no and
+# deb-src entries left out).
+apt_source_entries() {
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$list" |
+            awk '$1 == "deb" && NF >= 3 { print $2, $3 }'
+    done
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        awk '
+            function flush() {
+                if (types ~ /(^| )deb( |$)/ && enabled != "no")
+                    for (i = 1; i <= nu; i++) for (j = 1; j <= ns; j++) print uris[i], suites[j]
+                types = ""; enabled = ""; nu = 0; ns = 0
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            {
+                key = tolower($1); sub(/:$/, "", key)
+                if (key == "types") { $1 = ""; types = $0 " " }
+                else if (key == "enabled") enabled = tolower($2)
+                else if (key == "uris") for (i = 2; i <= NF; i++) uris[++nu] = $i
+                else if (key == "suites") for (i = 2; i <= NF; i++) suites[++ns] = $i
+            }
+            END { flush() }
+        ' "$list"
+    done
+}
+
+# The archive and its security suite as this machine reaches them: the
+# first URI of each kind in its sources, asked for the other release.
+mirror=$(apt_source_entries | awk '$2 !~ /-/ || $2 ~ /-updates$/ { print $1; exit }')
+security=$(apt_source_entries | awk '$2 ~ /-security$/ || $2 ~ /\/updates$/ { print $1; exit }')
+[ -n "$mirror" ] || {
+    echo "test-in-debian: this machine's apt sources name no Debian archive to build a $release root from" >&2
+    exit 1
+}
+[ -n "$security" ] || {
+    echo "test-in-debian: this machine's apt sources name no Debian security archive for $release-security" >&2
+    exit 1
+}
+# The machine's apt proxy settings, for the root's build and its own apt.
+apt_options=$work/proxy.conf
+apt-config dump | grep -E '^Acquire::[a-z]+::Proxy' >"$apt_options" || true
+
 started=$(date +%s)
-mirror=http://deb.debian.org/debian
-echo "== test-in-debian $release: minimal root"
+echo "== test-in-debian $release: minimal root from $mirror"
+# shellcheck disable=SC2046
 mmdebstrap --quiet --variant=minbase \
+    $([ -s "$apt_options" ] && echo "--aptopt=$apt_options") \
     --include=git,make,sudo,ca-certificates,passwd \
     --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
     --setup-hook="sync-in $cache /var/cache/apt/archives" \
@@ -74,7 +122,11 @@ mmdebstrap --quiet --variant=minbase \
     "$release" "$root" \
     "deb $mirror $release main" \
     "deb $mirror $release-updates main" \
-    "deb http://deb.debian.org/debian-security $release-security main"
+    "deb $security $release-security main" || {
+    echo "test-in-debian: no $release root could be built from $mirror and $security," \
+        "taken from this machine's apt sources: they may not carry $release" >&2
+    exit 1
+}
 
 echo "== test-in-debian $release: fresh clone of $(git -C "$source_dir" rev-parse --short HEAD)"
 git clone --quiet --no-hardlinks "$source_dir" "$root/home/tester/dozator"
