@@ -85,7 +85,10 @@ inline constexpr std::array kControls = {
             .caption = "ManagementPanel", .inner = Bevel::Lowered},
     Control{.name = "HeadManagementPanel", .kind = Kind::Panel, .parent = "ManagementPanel",
             .rect = {2, 2, 180, 25}, .caption = "= Панель  управления  =", .inner = Bevel::Lowered,
-            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label},
+            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label,
+            // Named by the words, not the spaced and framed caption a
+            // reader spells out.
+            .accessibleName = "Панель управления"},
     Control{.name = "StartingPanel", .kind = Kind::Command, .parent = "ManagementPanel",
             .rect = {2, 27, 180, 25}, .caption = "П У С К", .bevelWidth = 2,
             .hint = "Запуск дозирования", .role = Role::Button, .accessibleName = "ПУСК"},
@@ -103,7 +106,8 @@ inline constexpr std::array kControls = {
             .rect = {2, 102, 180, 49}, .caption = "ManageBoltPanel", .inner = Bevel::Lowered},
     Control{.name = "HeadManageBoltPanel", .kind = Kind::Panel, .parent = "ManageBoltPanel",
             .rect = {2, 2, 176, 20}, .caption = "= Задвижка весов =", .inner = Bevel::Lowered,
-            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label},
+            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label,
+            .accessibleName = "Задвижка весов"},
     Control{.name = "InBoltPanel", .kind = Kind::Command, .parent = "ManageBoltPanel",
             .rect = {2, 22, 90, 25}, .caption = "ОТКРЫТЬ", .bevelWidth = 2,
             .hint = "Открыть ЗАДВИЖКУ весов", .role = Role::Button, .accessibleName = "ОТКРЫТЬ"},
@@ -167,9 +171,12 @@ struct Window {
     Rgb color;
     Font font;
     Rgb fontColor;
+    // What assistive technology and the page's <title> call the window: the
+    // word, since a reader spells the spaced-out title letter by letter.
+    std::string_view accessibleName;
 };
-inline constexpr Window kWindow{"= Д О З А Т О Р =", 61,   335, 78, 604, 487, 585, 434, kTeal,
-                                kWindowFont,         kNavy};
+inline constexpr Window kWindow{"= Д О З А Т О Р =", 61,    335,      78, 604, 487, 585, 434, kTeal,
+                                kWindowFont,         kNavy, "Дозатор"};
 
 // The status bar, docked to the bottom at full width, its parts sunken with
 // plain left-to-right text in the status text colour.
@@ -207,6 +214,38 @@ inline constexpr std::array<GripLine, 9> kSizeGrip = {{
     {10, false},
     {11, true},
 }};
+
+// What assistive technology is told, politely, when a motion ends or a
+// command changes the load: one phrase per event, "{weight}" standing for
+// the readout's text as shown (trimmed of its leading blanks). Nothing is
+// said while the load moves, nor of the clock.
+enum class Event {
+    None,
+    DoseReached,  // the tick stops dosing at the dose: the top gate closes by itself
+    Emptied,      // the tick ends discharging at the residue: the bottom gate stays open
+    Stopped,      // СТОП: both gates closed
+    GateClosed,   // ЗАКРЫТЬ: the bottom gate closed
+    Tared,        // ТАРА: the load zeroed
+};
+struct EventPhrase {
+    Event event;
+    std::string_view text;
+};
+inline constexpr std::string_view kWeightPlaceholder = "{weight}";
+inline constexpr std::array kEventPhrases = {
+    EventPhrase{Event::DoseReached, "Доза набрана, верхняя задвижка закрыта, {weight}"},
+    EventPhrase{Event::Emptied, "Бункер выгружен, нижняя задвижка открыта, {weight}"},
+    EventPhrase{Event::Stopped, "Общий стоп, задвижки закрыты, {weight}"},
+    EventPhrase{Event::GateClosed, "Нижняя задвижка закрыта, {weight}"},
+    EventPhrase{Event::Tared, "Весы оттарированы, {weight}"},
+};
+
+// The phrase of an event; empty for none.
+constexpr std::string_view PhraseOf(Event event) {
+    for (const EventPhrase& row : kEventPhrases)
+        if (row.event == event) return row.text;
+    return {};
+}
 
 // The page's own strings. "{file}" stands for the name of the file that
 // failed.
@@ -304,7 +343,27 @@ constexpr bool TabOrderNamesCommands(const std::array<Control, N>& controls,
     return commands == M;
 }
 
+// Every event but None has exactly one phrase, and each phrase says the
+// weight once.
+template <std::size_t N>
+constexpr bool OnePhraseEachWithWeight(const std::array<EventPhrase, N>& phrases) {
+    for (int e = static_cast<int>(Event::DoseReached); e <= static_cast<int>(Event::Tared); ++e) {
+        int rows = 0;
+        for (const EventPhrase& row : phrases) rows += row.event == static_cast<Event>(e);
+        if (rows != 1) return false;
+    }
+    for (const EventPhrase& row : phrases) {
+        const std::size_t at = row.text.find(kWeightPlaceholder);
+        if (row.event == Event::None || at == std::string_view::npos ||
+            row.text.find(kWeightPlaceholder, at + 1) != std::string_view::npos)
+            return false;
+    }
+    return N == static_cast<std::size_t>(Event::Tared);
+}
+
 static_assert(NamesUnique(kControls), "two controls of the design share a name");
+static_assert(OnePhraseEachWithWeight(kEventPhrases),
+              "an announced event has no phrase or more than one, or a phrase lacks the weight");
 static_assert(ParentsExist(kControls), "a control's parent is missing or created after it");
 static_assert(ChildrenInside(kControls, kWindow),
               "a control lies outside its parent and is not marked as running over its edge");

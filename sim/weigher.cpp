@@ -1,5 +1,6 @@
 #include "sim/weigher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +58,7 @@ void FormCreate(Weigher& w, const LocalTime& now, const RegionalSettings& settin
 }
 
 void TimerTimer(Weigher& w, const LocalTime& now, const RegionalSettings& settings) {
+    w.LastEvent = design::Event::None;
     w.CurrentTime = now;
     w.Display.ClockText = ClockText(w.CurrentTime, settings);
     if (w.Dosing) {
@@ -65,6 +67,7 @@ void TimerTimer(Weigher& w, const LocalTime& now, const RegionalSettings& settin
             w.Dosing = false;
             w.Weight = kDose;
             ShowTopGate(w.Display, false);
+            w.LastEvent = design::Event::DoseReached;
         }
     }
     if (w.Discharging) {
@@ -72,6 +75,7 @@ void TimerTimer(Weigher& w, const LocalTime& now, const RegionalSettings& settin
         if (!(w.Weight >= kStartWeight)) {
             w.Discharging = false;
             w.Weight = kStartWeight;
+            w.LastEvent = design::Event::Emptied;
         }
     }
     RefreshLevel(w, settings);
@@ -86,6 +90,7 @@ void StartingPanelClick(Weigher& w) {
     d.StopPanel = {Bevel::Raised, true};
     w.Dosing = true;
     SetTara(w);
+    w.LastEvent = design::Event::None;
 }
 
 void StopPanelClick(Weigher& w) {
@@ -96,12 +101,14 @@ void StopPanelClick(Weigher& w) {
     d.StopPanel = {Bevel::Lowered, false};
     w.Dosing = false;
     OutBoltPanelClick(w);
+    w.LastEvent = design::Event::Stopped;
 }
 
 void TaraPanelClick(Weigher& w, const RegionalSettings& settings) {
     w.Weight = 0.0;
     w.Display.WeightPanelCaption = FormatWeight(0.0, settings);
     PlaceLevel(w, 1);
+    w.LastEvent = design::Event::Tared;
 }
 
 void InBoltPanelClick(Weigher& w) {
@@ -113,6 +120,7 @@ void InBoltPanelClick(Weigher& w) {
     d.InBoltPanel.Enabled = false;
     w.Discharging = true;
     SetTara(w);
+    w.LastEvent = design::Event::None;
 }
 
 void OutBoltPanelClick(Weigher& w) {
@@ -124,6 +132,16 @@ void OutBoltPanelClick(Weigher& w) {
     d.InBoltPanel.Enabled = true;
     w.Discharging = false;
     SetTara(w);
+    w.LastEvent = design::Event::GateClosed;
+}
+
+std::string Announcement(const Weigher& w) {
+    std::string text(design::PhraseOf(w.LastEvent));
+    const std::size_t at = text.find(design::kWeightPlaceholder);
+    if (at == std::string::npos) return text;
+    const std::string& shown = w.Display.WeightPanelCaption;
+    const std::size_t start = std::min(shown.find_first_not_of(' '), shown.size());
+    return text.replace(at, design::kWeightPlaceholder.size(), shown, start);
 }
 
 const PanelRecord& PanelOf(const DisplayRecords& d, Command command) {

@@ -70,7 +70,15 @@ struct Weigher {
     double LevelScale = 0.0;  // px/kg
     LocalTime CurrentTime{};
     DisplayRecords Display{};
+    // What the last rule to run did that is announced: a motion ended or
+    // the load was changed by a command; None after every other rule and
+    // tick, so each event is told once.
+    design::Event LastEvent = design::Event::None;
 };
+
+// The announcement of the last rule's event, with the readout's text as
+// shown; empty when it had none.
+std::string Announcement(const Weigher& w);
 
 // Smallest integer not less than x, as a 32-bit integer.
 int CeilToInt(double x);

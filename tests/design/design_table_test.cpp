@@ -18,10 +18,11 @@ static_assert(design::NamesUnique(design::kControls));
 static_assert(design::ParentsExist(design::kControls));
 static_assert(design::ChildrenInside(design::kControls, design::kWindow));
 static_assert(design::TabOrderNamesCommands(design::kControls, design::kTabOrder));
+static_assert(design::OnePhraseEachWithWeight(design::kEventPhrases));
 
 // A window whose controls take 100 x 50 pixels.
 constexpr design::Window kSmallWindow{
-    "", 0, 0, 0, 120, 70, 100, 50, design::kTeal, design::kWindowFont, design::kNavy};
+    "", 0, 0, 0, 120, 70, 100, 50, design::kTeal, design::kWindowFont, design::kNavy, ""};
 
 constexpr Control kGroup{.name = "Group", .kind = Kind::Panel, .rect = {0, 0, 100, 50}};
 constexpr Control kGo{
@@ -97,6 +98,32 @@ TEST(DesignChecks, TabOrderMissingOrRepeatingACommand) {
     EXPECT_FALSE(design::TabOrderNamesCommands(kGood, kMissing));
     constexpr std::array<std::string_view, 2> kTwice{"Go", "Go"};
     EXPECT_FALSE(design::TabOrderNamesCommands(kGood, kTwice));
+}
+
+// The announcements: one phrase for each event, each saying the weight
+// once; a table that misses an event, tells one twice or leaves out the
+// weight fails.
+TEST(DesignChecks, EventPhrases) {
+    using design::Event;
+    using design::EventPhrase;
+    constexpr EventPhrase kDose{Event::DoseReached, "a {weight}"};
+    constexpr EventPhrase kEmptied{Event::Emptied, "b {weight}"};
+    constexpr EventPhrase kStopped{Event::Stopped, "{weight} c"};
+    constexpr EventPhrase kClosed{Event::GateClosed, "d {weight}"};
+    constexpr EventPhrase kTared{Event::Tared, "e {weight}"};
+    EXPECT_TRUE(
+        design::OnePhraseEachWithWeight(std::array{kDose, kEmptied, kStopped, kClosed, kTared}));
+    EXPECT_FALSE(design::OnePhraseEachWithWeight(std::array{kDose, kEmptied, kStopped, kClosed}));
+    EXPECT_FALSE(design::OnePhraseEachWithWeight(
+        std::array{kDose, kEmptied, kStopped, kClosed, kTared, kTared}));
+    EXPECT_FALSE(design::OnePhraseEachWithWeight(
+        std::array{kDose, kEmptied, kStopped, kClosed, EventPhrase{Event::Tared, "e"}}));
+    EXPECT_FALSE(design::OnePhraseEachWithWeight(std::array{
+        kDose, kEmptied, kStopped, kClosed, EventPhrase{Event::Tared, "{weight} {weight}"}}));
+    EXPECT_FALSE(design::OnePhraseEachWithWeight(
+        std::array{kDose, kEmptied, kStopped, kClosed, EventPhrase{Event::None, "{weight}"}}));
+    EXPECT_EQ(design::PhraseOf(Event::None), "");
+    EXPECT_EQ(design::PhraseOf(Event::Tared), design::kEventPhrases.back().text);
 }
 
 }  // namespace

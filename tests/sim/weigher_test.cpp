@@ -651,12 +651,82 @@ TEST(ClickPanel, RunsTheHandlerOnlyWhileThePanelIsEnabled) {
             Weigher clicked = before;
             EXPECT_EQ(ClickPanel(clicked, c.command, kDefaults), enabled);
             ExpectSame(clicked, expected);
+            EXPECT_EQ(clicked.LastEvent, expected.LastEvent);
             (enabled ? ran : refused) += 1;
         }
     }
     // The states must have met both kinds of panel for every command.
     EXPECT_GE(ran, 10);
     EXPECT_GE(refused, 10);
+}
+
+TEST(Announcement, OnePhrasePerEventWithTheReadoutAsShown) {
+    const RegionalSettings russian = Russian();
+    auto tick = [&russian](Weigher& w, int count) {
+        for (int i = 0; i < count; ++i) TimerTimer(w, kTickTime, russian);
+    };
+    Weigher w = Created(russian);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        std::string expected;
+    } steps[] = {
+        {"created", [] {}, ""},
+        {"start", [&] { StartingPanelClick(w); }, ""},
+        {"a tick while dosing", [&] { tick(w, 1); }, ""},
+        {"stop at 260",
+         [&] {
+             tick(w, 4);
+             StopPanelClick(w);
+         },
+         "Общий стоп, задвижки закрыты, 260,0 кГ"},
+        {"the tick after", [&] { tick(w, 1); }, ""},
+        {"start again, up to the dose",
+         [&] {
+             StartingPanelClick(w);
+             tick(w, 14);
+         },
+         ""},
+        {"the dose reached", [&] { tick(w, 1); },
+         "Доза набрана, верхняя задвижка закрыта, 1000,0 кГ"},
+        {"open",
+         [&] {
+             tick(w, 1);
+             InBoltPanelClick(w);
+         },
+         ""},
+        {"close mid-discharge",
+         [&] {
+             tick(w, 2);
+             OutBoltPanelClick(w);
+         },
+         "Нижняя задвижка закрыта, 870,0 кГ"},
+        {"open again until one step is left",
+         [&] {
+             InBoltPanelClick(w);
+             tick(w, 13);
+         },
+         ""},
+        {"emptied at the residue", [&] { tick(w, 1); },
+         "Бункер выгружен, нижняя задвижка открыта, 10,0 кГ"},
+        {"close when emptied", [&] { OutBoltPanelClick(w); }, "Нижняя задвижка закрыта, 10,0 кГ"},
+        {"tare", [&] { TaraPanelClick(w, russian); }, "Весы оттарированы, 0,0 кГ"},
+        {"the tick after the tare", [&] { tick(w, 1); }, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        EXPECT_EQ(Announcement(w), step.expected);
+    }
+}
+
+TEST(Announcement, DoseReachedWhileDischargingSaysTheLoadLeft) {
+    Weigher w = Created();
+    StartingPanelClick(w);
+    Tick(w, 19);  // 960 kg
+    InBoltPanelClick(w);
+    Tick(w);  // 960 + 50 passes the dose: 1000, then 65 out
+    EXPECT_EQ(Announcement(w), "Доза набрана, верхняя задвижка закрыта, 935.0 кГ");
 }
 
 // ---------------------------------------------------------------------------
@@ -736,6 +806,28 @@ void CheckState(const Node& n) {
     } else {
         ExpectLevel(w, static_cast<int>(w.Weight));
     }
+}
+
+// The event a step announces: on a tick the end of a motion it brought,
+// for a command its own change of the load or the gates; nothing for a
+// start, an open or a tick that ends nothing.
+design::Event Announced(Event e, const Weigher& a, const Weigher& b) {
+    switch (e) {
+        case Event::Tick:
+            if (a.Dosing && !b.Dosing) return design::Event::DoseReached;
+            if (a.Discharging && !b.Discharging) return design::Event::Emptied;
+            return design::Event::None;
+        case Event::Stop:
+            return design::Event::Stopped;
+        case Event::Close:
+            return design::Event::GateClosed;
+        case Event::Tare:
+            return design::Event::Tared;
+        case Event::Start:
+        case Event::Open:
+            break;
+    }
+    return design::Event::None;
 }
 
 // What an event may and must change.
@@ -840,6 +932,7 @@ TEST(Exhaustive, EveryReachableStateIsConsistent) {
             SCOPED_TRACE(next.path);
             CheckState(next);
             CheckTransition(e, node, next);
+            EXPECT_EQ(next.w.LastEvent, Announced(e, node.w, next.w));
             if (HasFailure()) break;
             if (visited.insert(Key(next)).second) queue.push_back(std::move(next));
         }

@@ -133,7 +133,7 @@ TEST(CoreExports, CommandsGoByTheirPanelsNames) {
         {"OutBoltPanel", R"("OutBoltPanel":{"raised":false,"enabled":false})"},
         {"StopPanel", R"("StopPanel":{"raised":false,"enabled":false})"},
         {"StopPanel", nullptr},
-        {"TaraPanel", R"("Weight":0})"},
+        {"TaraPanel", R"("Weight":0,"Announcement":"Весы оттарированы, 0.0 кГ"})"},
     };
     std::string before = dz_records();
     for (const auto& step : steps) {

@@ -55,7 +55,7 @@ TEST(RecordsJson, DesignStateAndCreatedWeigher) {
               R"("OutBoltPanel":{"raised":false,"enabled":false}},)"
               R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
               R"("OpnBoltBotImage":false,"ClsBoltBotImage":true},)"
-              R"("Dosing":false,"Discharging":false,"Weight":0})");
+              R"("Dosing":false,"Discharging":false,"Weight":0,"Announcement":""})");
 
     FormCreate(w, {2024, 3, 5, 2, 9, 7, 3, 0}, RegionalSettings{});
     EXPECT_EQ(RecordsJson(w),
@@ -68,7 +68,7 @@ TEST(RecordsJson, DesignStateAndCreatedWeigher) {
               R"("OutBoltPanel":{"raised":false,"enabled":false}},)"
               R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
               R"("OpnBoltBotImage":false,"ClsBoltBotImage":true},)"
-              R"("Dosing":false,"Discharging":false,"Weight":10})");
+              R"("Dosing":false,"Discharging":false,"Weight":10,"Announcement":""})");
 }
 
 TEST(RecordsJson, EveryRecordChangeShows) {
@@ -91,7 +91,8 @@ TEST(RecordsJson, EveryRecordChangeShows) {
               R"("OutBoltPanel":{"raised":true,"enabled":true}},)"
               R"("visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,)"
               R"("OpnBoltBotImage":true,"ClsBoltBotImage":false},)"
-              R"("Dosing":false,"Discharging":true,"Weight":935})");
+              R"("Dosing":false,"Discharging":true,"Weight":935,)"
+              R"("Announcement":"Доза набрана, верхняя задвижка закрыта, 935.0 кГ"})");
 }
 
 // Each panel and picture under its control's name: the one record made to

@@ -50,7 +50,7 @@
 //                    "InBoltPanel":{...},"OutBoltPanel":{...}},
 //        "visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,
 //                   "OpnBoltBotImage":false,"ClsBoltBotImage":true},
-//        "Dosing":false,"Discharging":false,"Weight":10}
+//        "Dosing":false,"Discharging":false,"Weight":10,"Announcement":""}
 //
 // Before dz_create the records are the window design's, as before the
 // desktop's creation handler runs.

@@ -155,6 +155,7 @@ std::string RecordsJson(const Weigher& w) {
         json.Flag("Dosing", w.Dosing);
         json.Flag("Discharging", w.Discharging);
         json.Raw("Weight", ExactJsonNumber(w.Weight));
+        json.Text("Announcement", sim::Announcement(w));
     }
     return out;
 }

@@ -24,9 +24,11 @@ std::string JsonString(std::string_view utf8);
 //              "OutBoltPanel":{...}},
 //  "visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,
 //             "OpnBoltBotImage":false,"ClsBoltBotImage":true},
-//  "Dosing":false,"Discharging":false,"Weight":10}
+//  "Dosing":false,"Discharging":false,"Weight":10,"Announcement":""}
 // on one line, keys in this order (commands as sim::kCommandPanels,
-// pictures as sim::kGatePictures); Weight is the load's exact value.
+// pictures as sim::kGatePictures); Weight is the load's exact value;
+// Announcement is the phrase of what the last rule did (sim::Announcement),
+// "" when it did nothing to tell.
 std::string RecordsJson(const sim::Weigher& w);
 
 }  // namespace web_core
