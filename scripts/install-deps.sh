@@ -54,6 +54,7 @@ firefox-esr
 webkitgtk-webdriver|webkit2gtk-driver
 fonttools
 python3-brotli
+python3
 "
 
 profile=${1:-test}

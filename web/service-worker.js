@@ -6,6 +6,13 @@
 // (its version and list), the browser installs it on that load, and the new
 // worker takes over at once and drops the old copy. The site's build fills
 // in VERSION and FILES.
+//
+// Neither way goes through the browser's HTTP cache unasked: a plain static
+// server (nginx, Apache, IIS, Python's http.server) sends no Cache-Control,
+// and the browser then reuses a file for a tenth of its age without asking.
+// The network is asked to revalidate what passes through, and what goes
+// into the kept copy is fetched anew, so that the copy named after a build
+// holds that build.
 "use strict";
 
 var VERSION = "@VERSION@";
@@ -14,7 +21,9 @@ var CACHE = "dozator-" + VERSION;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE)
-    .then(function (cache) { return cache.addAll(FILES); })
+    .then(function (cache) {
+      return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: "reload" }); }));
+    })
     .then(function () { return self.skipWaiting(); }));
 });
 
@@ -28,11 +37,18 @@ self.addEventListener("activate", function (event) {
     .then(function () { return self.clients.claim(); }));
 });
 
+// The HTTP cache's default becomes a revalidation; a mode the request
+// names itself (a reload's "reload" or "no-cache") stays.
+function revalidated(request) {
+  return request.cache === "default" ? "no-cache" : request.cache;
+}
+
 self.addEventListener("fetch", function (event) {
   if (event.request.method !== "GET") return;
-  event.respondWith(fetch(event.request).catch(function (error) {
+  var request = event.request;
+  event.respondWith(fetch(request, { cache: revalidated(request) }).catch(function (error) {
     return caches.open(CACHE)
-      .then(function (cache) { return cache.match(event.request, { ignoreSearch: true }); })
+      .then(function (cache) { return cache.match(request, { ignoreSearch: true }); })
       .then(function (kept) { if (kept) return kept; throw error; });
   }));
 });

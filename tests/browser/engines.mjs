@@ -17,6 +17,10 @@
 //   errors()               the page's uncaught errors
 //   close()
 // Pages work with the harness's advance(), commands() and records().
+// openUrl(url) opens any address as a user would, in a context of its own
+// (Chromium, Firefox) or a browser of its own (WebKit), with nothing run
+// before the page's scripts and no wait for the binding; its page also has
+//   goto(url)              a navigation, awaited until the page has loaded
 //
 // Environment: FIREFOX (default /usr/bin/firefox-esr), WEBKIT_WEBDRIVER
 // (default WebKitWebDriver on PATH), MINIBROWSER (default the one of
@@ -70,12 +74,30 @@ function puppeteerPage(page, errors) {
   };
 }
 
+// A page of a new context of a running puppeteer browser, as a user opens
+// it: no interception (which would turn Chromium's HTTP cache off), no
+// script before the page's own.
+async function openInContext(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  await page.setViewport({ width: 604, height: 487, deviceScaleFactor: 1 });
+  const goto = (target) => page.goto(target, { waitUntil: "load" });
+  await goto(url);
+  return { ...puppeteerPage(page, errors), goto, close: () => context.close() };
+}
+
 async function launchChromium() {
   const browser = await launchBrowser();
   const server = await serveSite();
   return {
     name: "chromium",
     version: await browser.version(),
+    openUrl: (url) => openInContext(browser, url),
     async open({ clock = null, language = null, timezone = null, width = 604, height = 487 } = {}) {
       const page = await openPage(browser, server.url,
                                   { clock, language, timezone, width, height });
@@ -106,6 +128,7 @@ async function launchFirefox() {
   return {
     name: "firefox",
     version: await browser.version(),
+    openUrl: (url) => openInContext(browser, url),
     async open({ clock = null, language = null, timezone = null, width = 604, height = 487 } = {}) {
       const page = await browser.newPage();
       const errors = [];
@@ -272,6 +295,23 @@ async function launchWebKit() {
       await session.navigate(server.url);
       await waitForReady(session);
       return webKitPage(session, () => sessions.delete(session));
+    },
+    async openUrl(url) {
+      const session = new WebDriverSession(webDriver.url);
+      try {
+        const capabilities = await session.start({
+          "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] },
+        });
+        engine.version = capabilities.browserVersion;
+      } catch (error) {
+        throw new Error(`${error.message}\n${log.join("").trim()}`);
+      }
+      sessions.add(session);
+      await fitViewport(session, 604, 487);
+      await session.navigate(url);
+      // No collector of errors ran before the page's scripts: no errors().
+      const { errors: _none, ...page } = webKitPage(session, () => sessions.delete(session));
+      return { ...page, goto: (target) => session.navigate(target) };
     },
     async close() {
       for (const session of sessions) await session.end().catch(() => {});
