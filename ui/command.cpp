@@ -176,7 +176,12 @@ void Command::keyPressEvent(QKeyEvent* event) {
 
 void Command::keyReleaseEvent(QKeyEvent* event) {
     if (isCommandKey(*event)) {
-        keyRepeats_.released(event->key(), event->timestamp());
+        // A copy re-posted for assistive technology is stamped 0; whether
+        // the key is still down tells a repeat's release from the last.
+        const bool copy = event->timestamp() == 0;
+        keyRepeats_.released(event->key(), event->timestamp(),
+                             copy && UnmarkedKeyRepeats::NeededOnThisPlatform() &&
+                                 UnmarkedKeyRepeats::HeldDownNow(event->nativeScanCode()));
         event->accept();
         return;
     }

@@ -6,7 +6,8 @@
 // QAbstractButton's defaults:
 //  - Space, Enter and keypad Enter give the command when pressed (not when
 //    released), once per press: a held key's repeats give nothing, also the
-//    unmarked ones of Qt's xcb platform (ui/key_repeat.h);
+//    unmarked ones of Qt's xcb platform, and the copies Qt's AT-SPI bridge
+//    re-posts while assistive technology listens (ui/key_repeat.h);
 //  - arrow keys and every other key pass on to the parent (QAbstractButton
 //    moves the focus with arrows);
 //  - a double click is one click (QAbstractButton presses again on the

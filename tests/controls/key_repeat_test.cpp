@@ -16,6 +16,7 @@ struct Key {
     bool press;
     int key;
     quint64 time;
+    bool stillHeld = false;  // a copy's release: the key was down when it came
 };
 
 // The presses of `keys` that the rule takes for new ones.
@@ -24,7 +25,7 @@ int NewPresses(const std::vector<Key>& keys) {
     int presses = 0;
     for (const Key& k : keys) {
         if (!k.press) {
-            repeats.released(k.key, k.time);
+            repeats.released(k.key, k.time, k.stillHeld);
         } else if (!repeats.isRepeat(k.key, k.time)) {
             ++presses;
         }
@@ -91,6 +92,60 @@ TEST(UnmarkedKeyRepeats, TwoHoldsAreTwoPresses) {
         keys.push_back({false, kEnter, start + 1510});
     }
     EXPECT_EQ(NewPresses(keys), 2);
+}
+
+// Copies re-posted by Qt's AT-SPI bridge, all stamped 0: a release whose
+// key was already up when its copy came ends a press, one whose key was
+// still down is a repeat's. Each case once with Enter alone and once with
+// the copies of the other key's press and release in between.
+constexpr quint64 kCopy = 0;
+
+TEST(UnmarkedKeyRepeats, CopiesOfSinglePressesAreEachNew) {
+    // Enter on one command, Enter on the next: the release of the first
+    // press is up by the time its copy comes.
+    EXPECT_EQ(NewPresses({{true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false},
+                          {true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false},
+                          {true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false}}),
+              3);
+    EXPECT_EQ(NewPresses({{true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false},
+                          {true, kSpace, kCopy},
+                          {false, kSpace, kCopy, false},
+                          {true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false}}),
+              3);
+}
+
+TEST(UnmarkedKeyRepeats, CopiesOfAHeldKeyAreOnePress) {
+    std::vector<Key> keys{{true, kEnter, kCopy}};
+    for (int repeat = 0; repeat < 30; ++repeat) {
+        keys.push_back({false, kEnter, kCopy, true});
+        keys.push_back({true, kEnter, kCopy});
+    }
+    keys.push_back({false, kEnter, kCopy, false});
+    EXPECT_EQ(NewPresses(keys), 1);
+    // Held again after letting go: a second press.
+    std::vector<Key> twice = keys;
+    twice.insert(twice.end(), keys.begin(), keys.end());
+    EXPECT_EQ(NewPresses(twice), 2);
+}
+
+// The bridge starts or stops copying while keys go on: a stamp of 0 never
+// matches a real one, so the press after the switch is new.
+TEST(UnmarkedKeyRepeats, CopiesAndOriginalsNeverPair) {
+    EXPECT_EQ(NewPresses({{true, kEnter, 1000},
+                          {false, kEnter, 1100},
+                          {true, kEnter, kCopy},
+                          {false, kEnter, kCopy, false},
+                          {true, kEnter, 1300}}),
+              3);
+    // A copy's release seen while the key is down, then a real press with a
+    // stamp: the stamp rules.
+    EXPECT_EQ(
+        NewPresses({{true, kEnter, kCopy}, {false, kEnter, kCopy, true}, {true, kEnter, 1300}}), 2);
 }
 
 }  // namespace

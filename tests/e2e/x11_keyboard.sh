@@ -5,18 +5,39 @@
 # Space on it starts dosing; while dosing, Tab passes between "С Т О П" and
 # "ОТКРЫТЬ" and never lands on the disabled "ТАРА"; Enter held down on
 # "С Т О П" for two seconds stops the dosing, and its repeats, which reach
-# "ОТКРЫТЬ" once the focus has moved there, do not open the gate. Where the
+# "ОТКРЫТЬ" once the focus has moved there, do not open the gate; Enter on
+# "П У С К" starts again and the next Enter, on "С Т О П", stops. Where the
 # focus is, is read from the screen: the dotted focus rectangle.
+#
+# With a third argument, a stand-in for assistive technology (at_listener)
+# listens on the session's AT-SPI bus from before the program starts, so
+# that every key reaches the program as the copy Qt's AT-SPI bridge
+# re-posts (ui/key_repeat.h); the script must then run in a session of its
+# own (x11_keyboard_at.sh).
 set -u
 dozator=$1
 x11tool=$2
+listener=${3:-}
+listening=""
 tmp=$(mktemp -d)
 app=""
 xvfb=""
 . "$(dirname "$0")/xvfb.sh"
-trap cleanup EXIT
+trap 'cleanup; [ -n "$listening" ] && kill "$listening" 2>/dev/null' EXIT
 command -v xdotool >/dev/null || fail "xdotool is missing (Debian xdotool)"
 start_xvfb
+
+if [ -n "$listener" ]; then
+    "$listener" >"$tmp/listener.log" 2>&1 &
+    listening=$!
+    for _ in $(seq 100); do
+        grep -q '^listening$' "$tmp/listener.log" && break
+        kill -0 "$listening" 2>/dev/null || fail "at_listener: $(cat "$tmp/listener.log")"
+        sleep 0.1
+    done
+    grep -q '^listening$' "$tmp/listener.log" || fail "at_listener did not register"
+    echo "An AT-SPI listener is registered: keys reach the program as the bridge's copies"
+fi
 
 "$dozator" >"$tmp/app.log" 2>&1 &
 app=$!
@@ -122,6 +143,23 @@ stopped=$(bar_rows)
 sleep 2.2
 [ "$(bar_rows)" -eq "$stopped" ] || fail "the bar still moves after stop: $stopped, then $(bar_rows) rows"
 echo "Enter held on stop: dosing stopped at $stopped yellow rows, the gate stayed closed"
+
+# Enter on start, then Enter on the stop that the focus moves to: each
+# press gives its command, though the release of the first reaches stop.
+press Tab
+expect_focus start "Tab from open"
+press Return
+expect_focus stop "after Enter on start"
+[ "$(bevel start)" = lowered ] || fail "Enter on start did not start dosing"
+sleep 1.2
+press Return
+[ "$(bevel start)" = raised ] || fail "Enter on stop did not stop dosing"
+[ "$(bevel stop)" = lowered ] || fail "stop is $(bevel stop) after Enter on stop"
+expect_focus open "after Enter on stop"
+again=$(bar_rows)
+sleep 2.2
+[ "$(bar_rows)" -eq "$again" ] || fail "the bar still moves after the second stop"
+echo "Enter on start, then Enter on stop: started and stopped at $again yellow rows"
 
 close_and_expect_exit_0
 echo "x11 keyboard: focus, Tab order, Space and Enter as designed"
