@@ -2,10 +2,11 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run configure configure-run build run test test-asan test-debian bench \
+.PHONY: all deps deps-run deps-windows windows configure configure-run build run test test-asan test-debian bench \
 	web serve-web format clean
 
 all: build
@@ -17,6 +18,10 @@ deps-run:
 # That, plus what the tests, the packaging, the fuzzer and the benchmarks call.
 deps:
 	@./scripts/install-deps.sh test
+
+# That, plus the cross-compiler and the .msi builder for `make windows`.
+deps-windows:
+	@./scripts/install-deps.sh windows
 
 configure-run: deps-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -34,6 +39,14 @@ run: configure-run
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The Windows edition in $(WINDOWS_BUILD): dozator.exe, one static 64-bit
+# program cross-built with mingw-w64, and SHA-256 checksums. This machine's
+# build ($(BUILD)) decodes the pictures for it.
+windows: deps-windows
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDOZATOR_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target dozator_windows
+	cd $(WINDOWS_BUILD) && sha256sum dozator.exe >SHA256SUMS && cat SHA256SUMS
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leaks inside system libraries are suppressed (the file says which and why);

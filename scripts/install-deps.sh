@@ -1,8 +1,11 @@
 #!/bin/sh
-# Installs the Debian packages that are missing, in one of two profiles:
-#   install-deps.sh run    building and running the program
-#   install-deps.sh test   that, plus everything the tests, the packaging,
-#                          the fuzzer, the benchmarks and the web edition call
+# Installs the Debian packages that are missing, in one of three profiles:
+#   install-deps.sh run      building and running the program
+#   install-deps.sh windows  that, plus cross-building the Windows edition
+#                            (`make windows`)
+#   install-deps.sh test     all of that, plus everything the tests, the
+#                            packaging, the fuzzer, the benchmarks, the web
+#                            edition and the Windows edition's tests call
 # Uses sudo when not run as root and says what it installs.
 #
 # Each entry is one need, written as alternatives separated by "|"; the
@@ -23,6 +26,14 @@ qt6-qpa-plugins
 qt6-wayland
 libjpeg-dev
 fonts-liberation2|fonts-liberation
+"
+
+# The Windows edition: mingw-w64's compiler with the posix thread model
+# (with the win32 one GCC 12 cannot compile std::mutex), and the .msi
+# builder.
+WINDOWS_PACKAGES="
+g++-mingw-w64-x86-64-posix
+wixl
 "
 
 TEST_PACKAGES="
@@ -55,14 +66,18 @@ webkitgtk-webdriver|webkit2gtk-driver
 fonttools
 python3-brotli
 python3
+wine
+wine64
+fonts-wine
 "
 
 profile=${1:-test}
 case "$profile" in
 run) entries=$RUN_PACKAGES ;;
-test) entries="$RUN_PACKAGES $TEST_PACKAGES" ;;
+windows) entries="$RUN_PACKAGES $WINDOWS_PACKAGES" ;;
+test) entries="$RUN_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES" ;;
 *)
-    echo "usage: install-deps.sh run|test" >&2
+    echo "usage: install-deps.sh run|windows|test" >&2
     exit 2
     ;;
 esac

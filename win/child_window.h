@@ -1,0 +1,36 @@
+// The base of the console's window classes: one Win32 window class per
+// control kind, each window bound to its C++ object, which handles its
+// messages. The object owns nothing of the window's lifetime: the parent
+// destroys its child windows, and the window forgets its object then.
+#pragma once
+
+#include <windows.h>
+
+namespace win {
+
+class ChildWindow {
+public:
+    ChildWindow() = default;
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+    virtual ~ChildWindow();
+
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    // Registers the class once per process; every class shares WindowProc.
+    static void Register(const wchar_t* className, UINT style, HCURSOR cursor);
+
+    // Creates the window of `className` bound to this object.
+    void Create(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int x,
+                int y, int width, int height, HWND parent);
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace win

@@ -1,0 +1,53 @@
+// The classic look the console is drawn in, with GDI: the design's fixed
+// colours (never the system palette, which Wine and high-contrast themes
+// change), the 3-D bevel ring, the dotted focus rectangle and the face that
+// panels and commands share. The same drawing as the Linux desktop's
+// ui/classic_look.h, pixel for pixel.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "design/console.h"
+
+namespace win::classic {
+
+constexpr COLORREF Colour(design::Rgb rgb) { return RGB(rgb.r, rgb.g, rgb.b); }
+
+// Fills `rect` with one colour.
+void Fill(HDC dc, const RECT& rect, COLORREF colour);
+
+// One bevel ring, `width` pixels wide, its outer edge `inset` pixels inside
+// `bounds`. Each layer: the top row (all but its last pixel) and the left
+// column (all but its last pixel) in the top-left colour, the bottom row
+// and the right column in the bottom-right colour, which so owns the
+// top-right and bottom-left corners.
+void PaintBevelRing(HDC dc, const RECT& bounds, int inset, int width, bool raised);
+
+// The dotted focus rectangle along the edge of `frame`: every other pixel,
+// in the checkerboard that starts at its top-left corner, in the inverse of
+// the colour under it.
+void PaintFocusRect(HDC dc, const RECT& frame, COLORREF under);
+
+struct Face {
+    int bevelWidth = 1;
+    bool innerRaised = true;
+    COLORREF color = Colour(design::kButtonFace);
+    COLORREF captionColor = Colour(design::kBlack);
+};
+
+// The inside of a face: what the two rings leave.
+RECT FaceInside(const RECT& bounds, int bevelWidth);
+
+// The whole face: the raised outer ring, the inner ring, the colour inside,
+// the focus rectangle just inside the rings when `focusCue`, and the
+// caption on one line, centred both ways on whole pixels (its advance wide
+// and the font's height high), drawn last and unclipped by the rings.
+void PaintFace(HDC dc, const RECT& bounds, const Face& face, HFONT font, std::wstring_view caption,
+               bool focusCue);
+
+// The DC's window-relative rectangle of a window's client area.
+RECT ClientRect(HWND window);
+
+}  // namespace win::classic

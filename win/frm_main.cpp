@@ -1,0 +1,302 @@
+#include "win/frm_main.h"
+
+#include <algorithm>
+
+#include "win/classic_look.h"
+#include "win/command.h"
+#include "win/panel.h"
+#include "win/picture.h"
+#include "win/scroll_area.h"
+#include "win/shape.h"
+#include "win/status_bar.h"
+#include "win/text.h"
+
+namespace win {
+
+namespace {
+
+using design::kControls;
+
+constexpr wchar_t kClassName[] = L"TFrmMain";
+constexpr UINT_PTR kTimerId = 1;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+// The weigher's command of each command panel, in Tab order.
+constexpr auto kTabCommands = [] {
+    std::array<sim::Command, design::kTabOrder.size()> commands{};
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        commands[i] = sim::CommandNamed(design::kTabOrder[i]).value();
+    return commands;
+}();
+
+// The level bar keeps the design's columns; the readout its column.
+constexpr design::Rect kLevelBar = design::Find("CmpntShape").rect;
+constexpr int kWeightPanelLeft = design::Find("WeightPanel").rect.left;
+
+template <typename Available>
+int NextAvailable(int from, int step, int count, Available available) {
+    const int origin = from >= 0 ? from : (step > 0 ? -1 : count);
+    for (int i = 1; i <= count; ++i) {
+        const int at = ((origin + step * i) % count + count) % count;
+        if (available(at)) return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int StartupShowCommand(int requested) {
+    switch (requested) {
+        case SW_SHOWMAXIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            return requested;
+        default:
+            return SW_SHOWNORMAL;
+    }
+}
+
+sim::LocalTime TFrmMain::SystemClock() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth,  now.wDay,    now.wDayOfWeek,
+            now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+std::wstring TFrmMain::Caption() {
+    return std::wstring(static_cast<std::size_t>(design::kWindow.titleIndent), L' ') +
+           Wide(design::kWindow.title);
+}
+
+RECT TFrmMain::DesignedWindowRect() {
+    RECT rect{0, 0, design::kWindow.clientWidth, design::kWindow.clientHeight};
+    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
+    OffsetRect(&rect, design::kWindow.left - rect.left, design::kWindow.top - rect.top);
+    return rect;
+}
+
+TFrmMain::TFrmMain(Clock clock, LocaleQuery locale)
+    : clock_(std::move(clock)), locale_(std::move(locale)) {
+    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    ReadSettings();
+    const RECT frame = DesignedWindowRect();
+    Create(kClassName, Caption().c_str(), kWindowStyle, 0, frame.left, frame.top,
+           frame.right - frame.left, frame.bottom - frame.top, nullptr);
+    BuildControls();
+    sim::FormCreate(weigher_, clock_(), settings_);
+    ShowRecords();
+    // Focus cues stay hidden until the keyboard is used, unless the user
+    // asked to see them always.
+    BOOL alwaysCues = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
+    SendMessageW(hwnd(), WM_CHANGEUISTATE,
+                 MAKEWPARAM(alwaysCues ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+TFrmMain::~TFrmMain() {
+    if (hwnd()) DestroyWindow(hwnd());
+}
+
+void TFrmMain::ReadSettings() { settings_ = ReadRegionalSettings(locale_); }
+
+void TFrmMain::BuildControls() {
+    scrollArea_ =
+        std::make_unique<ScrollArea>(hwnd(), classic::Colour(design::kWindow.color),
+                                     design::kWindow.controlsWidth, design::kWindow.controlsHeight);
+    statusBar_ = std::make_unique<StatusBar>(hwnd());
+    statusBar_->SetPartText(StatusBar::kPartCount - 1, Wide(design::kStatusBar.clockText));
+
+    // The design's controls in its order, which is painting order: each
+    // goes on top of its elder siblings.
+    std::vector<HWND> built;
+    for (const design::Control& control : kControls) {
+        const HWND parent =
+            control.parent.empty()
+                ? scrollArea_->canvas()
+                : built[static_cast<std::size_t>(design::IndexOf(kControls, control.parent))];
+        std::unique_ptr<ChildWindow> window;
+        switch (control.kind) {
+            case design::Kind::Panel:
+                window = std::make_unique<Panel>(parent, control);
+                break;
+            case design::Kind::Command:
+                window = std::make_unique<Command>(parent, control);
+                break;
+            case design::Kind::Picture:
+                window = std::make_unique<Picture>(parent, control);
+                break;
+            case design::Kind::Shape:
+                window = std::make_unique<Shape>(parent, control);
+                break;
+        }
+        SetWindowPos(window->hwnd(), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        built.push_back(window->hwnd());
+        controls_.push_back(std::move(window));
+    }
+    auto find = [this]<typename T>(T*& member, std::string_view name) {
+        member = static_cast<T*>(
+            controls_[static_cast<std::size_t>(design::IndexOf(kControls, name))].get());
+    };
+    find(WeightPanel, "WeightPanel");
+    find(CmpntShape, "CmpntShape");
+    find(OpnBoltTopImage, "OpnBoltTopImage");
+    find(ClsBoltTopImage, "ClsBoltTopImage");
+    find(OpnBoltBotImage, "OpnBoltBotImage");
+    find(ClsBoltBotImage, "ClsBoltBotImage");
+    for (int i = 0; i < kCommandCount; ++i) {
+        find(commands_[static_cast<std::size_t>(i)],
+             design::kTabOrder[static_cast<std::size_t>(i)]);
+        Command* command = commands_[static_cast<std::size_t>(i)];
+        const sim::Command which = kTabCommands[static_cast<std::size_t>(i)];
+        command->onClick = [this, which] {
+            sim::ClickPanel(weigher_, which, settings_);
+            ShowRecords();
+        };
+        command->onTab = [this](bool forward) { FocusNextCommand(forward); };
+    }
+    Layout();
+
+    // The timer counts from the moment the controls exist; WM_TIMER comes
+    // through the message loop, never twice queued, so a late tick is not
+    // repeated. A precise timer is kept from being coalesced with others.
+    if (design::kTimer.precise)
+        SetCoalescableTimer(hwnd(), kTimerId, design::kTimer.intervalMs, nullptr,
+                            TIMERV_NO_COALESCING);
+    else
+        SetTimer(hwnd(), kTimerId, design::kTimer.intervalMs, nullptr);
+}
+
+void TFrmMain::Layout() {
+    const RECT client = classic::ClientRect(hwnd());
+    const int barHeight = design::kStatusBar.height;
+    const int above = std::max<int>(0, client.bottom - barHeight);
+    SetWindowPos(statusBar_->hwnd(), nullptr, 0, above, client.right, barHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(scrollArea_->hwnd(), nullptr, 0, 0, client.right, above,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFrmMain::TimerTimer() {
+    sim::TimerTimer(weigher_, clock_(), settings_);
+    ShowRecords();
+}
+
+void TFrmMain::ShowRecords() {
+    const sim::DisplayRecords& d = weigher_.Display;
+    if (d.WeightPanelCaption != shown_.WeightPanelCaption)
+        WeightPanel->SetCaption(Wide(d.WeightPanelCaption));
+    if (d.WeightPanelTop != shown_.WeightPanelTop)
+        SetWindowPos(WeightPanel->hwnd(), nullptr, kWeightPanelLeft, d.WeightPanelTop, 0, 0,
+                     SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop)
+        CmpntShape->SetRows(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width, d.CmpntShapeHeight);
+    if (d.ClockText != shown_.ClockText)
+        statusBar_->SetPartText(StatusBar::kPartCount - 1, Wide(d.ClockText));
+
+    for (int i = 0; i < kCommandCount; ++i) {
+        const sim::PanelRecord& record = sim::PanelOf(d, kTabCommands[static_cast<std::size_t>(i)]);
+        Command* command = commands_[static_cast<std::size_t>(i)];
+        command->SetInnerRaised(record.InnerBevel == sim::Bevel::Raised);
+        if (record.Enabled) command->SetEnabled(true);
+    }
+    // The focus moves once, to the next command the final records make
+    // available, before any command is disabled.
+    auto enabled = [&d](int i) {
+        return sim::PanelOf(d, kTabCommands[static_cast<std::size_t>(i)]).Enabled;
+    };
+    if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
+        const int next = NextAvailable(focused, +1, kCommandCount, enabled);
+        if (next >= 0)
+            FocusCommand(next);
+        else
+            SetFocus(hwnd());
+    }
+    for (int i = 0; i < kCommandCount; ++i)
+        if (!enabled(i)) commands_[static_cast<std::size_t>(i)]->SetEnabled(false);
+    OpnBoltTopImage->SetShown(d.OpnBoltTopImageVisible);
+    ClsBoltTopImage->SetShown(d.ClsBoltTopImageVisible);
+    OpnBoltBotImage->SetShown(d.OpnBoltBotImageVisible);
+    ClsBoltBotImage->SetShown(d.ClsBoltBotImageVisible);
+    shown_ = d;
+}
+
+int TFrmMain::FocusedCommand() const {
+    const HWND focused = GetFocus();
+    for (int i = 0; i < kCommandCount; ++i)
+        if (commands_[static_cast<std::size_t>(i)]->hwnd() == focused) return i;
+    return -1;
+}
+
+void TFrmMain::FocusCommand(int index) {
+    Command* command = commands_[static_cast<std::size_t>(index)];
+    SetFocus(command->hwnd());
+    // In a window smaller than the console the focus stays in sight.
+    scrollArea_->EnsureVisible(command->hwnd());
+}
+
+void TFrmMain::ShowKeyboardCues() {
+    SendMessageW(hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void TFrmMain::FocusNextCommand(bool forward) {
+    ShowKeyboardCues();
+    const int to = NextAvailable(FocusedCommand(), forward ? +1 : -1, kCommandCount, [this](int i) {
+        return commands_[static_cast<std::size_t>(i)]->Enabled();
+    });
+    if (to >= 0) FocusCommand(to);
+}
+
+LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+        // Explorer restarted: the design reads the settings again then.
+        ReadSettings();
+        return 0;
+    }
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // the scroll area and the status bar cover the client
+        case WM_SIZE:
+            if (statusBar_) Layout();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kTimerId) TimerTimer();
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_TAB && (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) >= 0)
+                FocusNextCommand(GetKeyState(VK_SHIFT) >= 0);
+            return 0;
+        case WM_SETTINGCHANGE:
+            if (AnnouncesRegionalChange(reinterpret_cast<const wchar_t*>(lParam))) ReadSettings();
+            break;
+        case WM_ACTIVATE:
+            // The command that had the focus gets it back with the window.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                focusWhenInactive_ = GetFocus();
+            } else {
+                const HWND to = focusWhenInactive_ && IsChild(hwnd(), focusWhenInactive_) &&
+                                        IsWindowEnabled(focusWhenInactive_)
+                                    ? focusWhenInactive_
+                                    : hwnd();
+                SetFocus(to);
+            }
+            return 0;
+        case WM_NCHITTEST: {
+            const LRESULT hit = ChildWindow::HandleMessage(message, wParam, lParam);
+            if (hit != HTCLIENT || IsZoomed(hwnd())) return hit;
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ScreenToClient(statusBar_->hwnd(), &at);
+            const RECT grip = statusBar_->GripRect();
+            return PtInRect(&grip, at) ? HTBOTTOMRIGHT : hit;
+        }
+        case WM_DESTROY:
+            KillTimer(hwnd(), kTimerId);
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return ChildWindow::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace win

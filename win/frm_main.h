@@ -1,0 +1,91 @@
+// The operator window: the hopper mimic, the level bar and readout, the
+// command panels and the status-bar clock, bound to the weigher. The window,
+// every control and the status bar are built from the window design
+// (design/console.h); the rules are the weigher's (sim/).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/console.h"
+#include "sim/weigher.h"
+#include "win/child_window.h"
+#include "win/regional_settings.h"
+
+namespace win {
+
+class Command;
+class Panel;
+class Picture;
+class ScrollArea;
+class Shape;
+class StatusBar;
+
+class TFrmMain : public ChildWindow {
+public:
+    using Clock = std::function<sim::LocalTime()>;
+
+    // Builds the window hidden, with its controls and its timer, and runs
+    // FormCreate. The clock and the locale are the system's unless given.
+    explicit TFrmMain(Clock clock = SystemClock, LocaleQuery locale = UserLocaleValue);
+    ~TFrmMain() override;
+
+    static sim::LocalTime SystemClock();
+    static std::wstring Caption();
+    // The window rectangle that gives the designed client area, placed as
+    // designed.
+    static RECT DesignedWindowRect();
+
+    const sim::Weigher& weigher() const { return weigher_; }
+    const sim::RegionalSettings& settings() const { return settings_; }
+
+    void TimerTimer();
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls();
+    void Layout();
+    void ShowRecords();
+    void ReadSettings();
+    // Tab and Shift+Tab: the next or previous command that can be given,
+    // round the end; with none focused, the first or the last.
+    void FocusNextCommand(bool forward);
+    void FocusCommand(int index);
+    int FocusedCommand() const;
+    void ShowKeyboardCues();
+
+    Clock clock_;
+    LocaleQuery locale_;
+    sim::Weigher weigher_;
+    sim::RegionalSettings settings_;
+    sim::DisplayRecords shown_;
+    UINT taskbarCreated_ = 0;
+    HWND focusWhenInactive_ = nullptr;
+
+    std::unique_ptr<ScrollArea> scrollArea_;
+    std::unique_ptr<StatusBar> statusBar_;
+    std::vector<std::unique_ptr<ChildWindow>> controls_;  // the design's order
+
+    static constexpr int kCommandCount = static_cast<int>(design::kTabOrder.size());
+    std::array<Command*, kCommandCount> commands_{};  // Tab order
+    Panel* WeightPanel = nullptr;
+    Shape* CmpntShape = nullptr;
+    Picture* OpnBoltTopImage = nullptr;
+    Picture* ClsBoltTopImage = nullptr;
+    Picture* OpnBoltBotImage = nullptr;
+    Picture* ClsBoltBotImage = nullptr;
+};
+
+// The show command the window takes from the one the system starts it
+// with: only "maximised" and "minimised without activation" are honoured;
+// every other leaves the window shown normally.
+int StartupShowCommand(int requested);
+
+}  // namespace win

@@ -1,0 +1,61 @@
+#include "win/panel.h"
+
+#include <utility>
+
+#include "win/console_font.h"
+#include "win/text.h"
+
+namespace win {
+
+namespace {
+constexpr wchar_t kClassName[] = L"DozatorPanel";
+}
+
+Panel::Panel(HWND parent, const design::Control& design)
+    : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
+            classic::Colour(design.fontColor)},
+      font_(ConsoleFont(design.font.pixelSize)),
+      caption_(Wide(design.caption)) {
+    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+    const design::Rect& r = design.rect;
+    Create(kClassName, caption_.c_str(),
+           WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (design.visible ? WS_VISIBLE : 0), 0,
+           r.left, r.top, r.width, r.height, parent);
+}
+
+void Panel::SetCaption(std::wstring caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    SetWindowTextW(hwnd(), caption_.c_str());
+    InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void Panel::Paint(HDC dc) const {
+    classic::PaintFace(dc, classic::ClientRect(hwnd()), face_, font_, caption_, false);
+}
+
+LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // the face covers every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(hwnd(), &paint);
+            Paint(dc);
+            EndPaint(hwnd(), &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_SETTEXT:
+            // The caption is the panel's own; the window text only mirrors
+            // it for tools that read window texts.
+            break;
+        default:
+            break;
+    }
+    return ChildWindow::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace win

@@ -1,0 +1,36 @@
+// A plain painted panel: two 3-D bevel rings, a background colour and a
+// one-line caption centred both ways. The console's groups, headers and
+// readouts are panels; they take no input and never the focus.
+#pragma once
+
+#include <string>
+
+#include "design/console.h"
+#include "win/child_window.h"
+#include "win/classic_look.h"
+
+namespace win {
+
+class Panel : public ChildWindow {
+public:
+    // A child of `parent` with the design's place, look and caption.
+    Panel(HWND parent, const design::Control& design);
+
+    void SetCaption(std::wstring caption);
+    const std::wstring& Caption() const { return caption_; }
+
+    // Paints the panel into `dc` in its own client coordinates (also for
+    // WM_PRINTCLIENT, with which a picture over it shows it through its
+    // empty part).
+    void Paint(HDC dc) const;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    classic::Face face_;
+    HFONT font_;
+    std::wstring caption_;
+};
+
+}  // namespace win

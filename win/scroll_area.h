@@ -1,0 +1,51 @@
+// The window's client above the status bar: a viewport with scroll bars
+// around a canvas that holds the controls. The canvas is at least the
+// controls' extent; a smaller viewport shows scroll bars.
+#pragma once
+
+#include <memory>
+
+#include "win/child_window.h"
+
+namespace win {
+
+class Canvas : public ChildWindow {
+public:
+    Canvas(HWND parent, COLORREF colour);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    COLORREF colour_;
+};
+
+class ScrollArea : public ChildWindow {
+public:
+    ScrollArea(HWND parent, COLORREF colour, int contentWidth, int contentHeight);
+
+    HWND canvas() const { return canvas_->hwnd(); }
+
+    // Scrolls so that `child` (a window inside the canvas) is in view with
+    // a margin round it where there is room, as the Linux desktop does.
+    void EnsureVisible(HWND child);
+
+    // The scroll position.
+    POINT Position() const { return position_; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Layout();
+    void ScrollTo(int x, int y);
+    void Scroll(int bar, WPARAM request);
+
+    COLORREF colour_;
+    int contentWidth_;
+    int contentHeight_;
+    POINT position_{0, 0};
+    std::unique_ptr<Canvas> canvas_;
+};
+
+}  // namespace win

@@ -1,0 +1,44 @@
+#include "win/shape.h"
+
+#include <algorithm>
+
+#include "win/classic_look.h"
+
+namespace win {
+
+namespace {
+constexpr wchar_t kClassName[] = L"DozatorShape";
+}
+
+Shape::Shape(HWND parent, const design::Control& design) : brush_(classic::Colour(design.color)) {
+    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+    const design::Rect& r = design.rect;
+    Create(kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | (design.visible ? WS_VISIBLE : 0), 0,
+           r.left, r.top, r.width, r.height, parent);
+}
+
+void Shape::SetRows(int left, int top, int width, int height) {
+    SetWindowPos(hwnd(), nullptr, left, top, width, std::max(0, height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT Shape::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(hwnd(), &paint);
+            const RECT all = classic::ClientRect(hwnd());
+            classic::Fill(dc, all, classic::Colour(design::kBlack));
+            const RECT inside{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
+            classic::Fill(dc, inside, brush_);
+            EndPaint(hwnd(), &paint);
+            return 0;
+        }
+        default:
+            return ChildWindow::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace win

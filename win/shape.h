@@ -1,0 +1,25 @@
+// The level bar: a rectangle filled in the design's colour with a 1-pixel
+// black outline, both inside the control's own rows and columns, so that a
+// bar one or two pixels high is all outline.
+#pragma once
+
+#include "design/console.h"
+#include "win/child_window.h"
+
+namespace win {
+
+class Shape : public ChildWindow {
+public:
+    Shape(HWND parent, const design::Control& design);
+
+    // The bar's rows in its parent; a height of 0 or less hides it.
+    void SetRows(int left, int top, int width, int height);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    COLORREF brush_;
+};
+
+}  // namespace win

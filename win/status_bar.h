@@ -1,0 +1,43 @@
+// The status bar, docked to the bottom of the window at full width and
+// painted from the design's metrics: rows of bare face above the parts,
+// each part sunken with plain text drawn strictly left to right, the last
+// part running to the bar's end, and the size grip's ridges in the corner.
+// The grip itself belongs to the window's frame: the window answers the
+// hit test there, so dragging it resizes the window.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "design/console.h"
+#include "win/child_window.h"
+
+namespace win {
+
+class StatusBar : public ChildWindow {
+public:
+    static constexpr int kPartCount = static_cast<int>(design::kStatusBar.partWidths.size());
+
+    explicit StatusBar(HWND parent);
+
+    void SetPartText(int index, std::wstring text);
+    const std::wstring& PartText(int index) const {
+        return texts_.at(static_cast<std::size_t>(index));
+    }
+
+    // The part's rectangle in the bar; empty past the right edge.
+    RECT PartRect(int index) const;
+    // The grip's square in the bar.
+    RECT GripRect() const;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc) const;
+
+    HFONT font_;
+    std::array<std::wstring, kPartCount> texts_{};
+};
+
+}  // namespace win
