@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -17,9 +16,10 @@ namespace {
 
 // Presents a command to assistive technology as a push button named by its
 // accessibleName() (its caption when it has none) and described by its
-// accessibleDescription() (its hint when it has none), bound to Space and
-// Enter. Pressing it does what a click does, at once. Focusable and focused
-// come from the widget.
+// accessibleDescription() (its hint when it has none). Pressing it does what
+// a click does, at once. Focusable and focused come from the widget. It
+// names no key for the press: Space and Enter press any button, and a
+// screen reader would say the key after every command's name.
 class CommandAccessible : public QAccessibleWidget {
 public:
     explicit CommandAccessible(Command* command)
@@ -50,14 +50,6 @@ public:
             return;
         }
         QAccessibleWidget::doAction(actionName);
-    }
-
-    QStringList keyBindingsForAction(const QString& actionName) const override {
-        if (actionName == pressAction()) {
-            return {QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
-                    QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText)};
-        }
-        return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 
 private:

@@ -17,8 +17,7 @@
 //  - the hint is never shown as a tool tip;
 //  - disabled, it is painted exactly as enabled;
 //  - assistive technology presses it at once (QAbstractButton's own
-//    accessible interface clicks 100 ms later, through animateClick(), and
-//    names no key for the press).
+//    accessible interface clicks 100 ms later, through animateClick()).
 #pragma once
 
 #include <QAbstractButton>

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "ui/announcement.h"
 #include "ui/artwork.h"
 #include "ui/command.h"
 #include "ui/console_parts.h"
@@ -172,6 +173,8 @@ const QString& TFrmMain::Caption() {
 TFrmMain::TFrmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("FrmMain");
     setWindowTitle(Caption());
+    // Read by assistive technology instead of the spaced-out caption.
+    setAccessibleName(Text(design::kWindow.accessibleName));
     setFont(ui::ConsoleFont(design::kWindow.font.pixelSize));
     if (const QImage icon = ui::ReadConsoleIcon(); !icon.isNull())
         setWindowIcon(QPixmap::fromImage(icon));
@@ -292,6 +295,7 @@ void TFrmMain::BuildControls() {
     };
     for (std::size_t i = 0; i < kTabIndices.size(); ++i) {
         commands_[i] = static_cast<ui::Command*>(built[kTabIndices[i]]);
+        descriptions_[i] = commands_[i]->accessibleDescription();
         connect(commands_[i], &ui::Command::clicked, this, handlerOf(design::kTabOrder[i]));
     }
 
@@ -347,6 +351,10 @@ void TFrmMain::OutBoltPanelClick() {
 
 void TFrmMain::ShowRecords() {
     const sim::DisplayRecords& d = weigher_.Display;
+    // What the rule just run did that is told: nothing while the load
+    // moves, one phrase when a motion ends or a command changes the load.
+    const QString told = QString::fromStdString(sim::Announcement(weigher_));
+    bool toldWithFocus = false;
     if (d.WeightPanelCaption != shown_.WeightPanelCaption) {
         WeightPanel->setCaption(QString::fromStdString(d.WeightPanelCaption));
     }
@@ -376,7 +384,8 @@ void TFrmMain::ShowRecords() {
     if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
         const int next = NextAvailable(focused, +1, kCommandCount, enabled);
         if (next >= 0) {
-            FocusCommand(commands_[next], Qt::OtherFocusReason);
+            FocusCommand(next, Qt::OtherFocusReason, told);
+            toldWithFocus = ui::kAnnouncing == ui::Announcing::ByDescription;
         } else {
             setFocus(Qt::OtherFocusReason);
         }
@@ -390,6 +399,8 @@ void TFrmMain::ShowRecords() {
     ShowPictureRecord(OpnBoltBotImage, d.OpnBoltBotImageVisible, shown_.OpnBoltBotImageVisible);
     ShowPictureRecord(ClsBoltBotImage, d.ClsBoltBotImageVisible, shown_.ClsBoltBotImageVisible);
     shown_ = d;
+    // Told from where the focus is, once the focus has settled.
+    if (!told.isEmpty() && !toldWithFocus) ui::Announce(focusWidget() ? focusWidget() : this, told);
 }
 
 int TFrmMain::FocusedCommand() const {
@@ -400,7 +411,14 @@ int TFrmMain::FocusedCommand() const {
     return -1;
 }
 
-void TFrmMain::FocusCommand(ui::Command* command, Qt::FocusReason reason) {
+void TFrmMain::FocusCommand(int index, Qt::FocusReason reason, const QString& told) {
+    ui::Command* command = commands_[static_cast<std::size_t>(index)];
+    // Set before the focus arrives, so that the reader reads it with the
+    // name and says nothing of the change itself.
+    const bool tellByDescription =
+        ui::kAnnouncing == ui::Announcing::ByDescription && !told.isEmpty();
+    command->setAccessibleDescription(
+        tellByDescription ? told : descriptions_[static_cast<std::size_t>(index)]);
     command->setFocus(reason);
     // In a window smaller than the console the focus stays in sight.
     scrollArea_->ensureWidgetVisible(command);
@@ -412,7 +430,7 @@ bool TFrmMain::focusNextPrevChild(bool next) {
     // marks the window as focused from the keyboard, which shows the cue.
     const int to = NextAvailable(FocusedCommand(), next ? +1 : -1, kCommandCount,
                                  [&](int i) { return commands_[i]->isEnabled(); });
-    if (to >= 0) FocusCommand(commands_[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (to >= 0) FocusCommand(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -70,7 +70,12 @@ private:
     // The place in that order of the command that has (or, while the window
     // is inactive, will get back) the focus; -1 for none.
     int FocusedCommand() const;
-    void FocusCommand(ui::Command* command, Qt::FocusReason reason);
+    // Gives the command at that place the focus. Before Qt 6.8 the phrase
+    // told with the move, if any, becomes its description (ui/announcement.h);
+    // otherwise it gets back its own.
+    void FocusCommand(int index, Qt::FocusReason reason, const QString& told = {});
+    // The commands' own descriptions, in Tab order.
+    std::array<QString, kCommandCount> descriptions_;
 
     Clock clock_ = SystemClock;
     sim::Weigher weigher_;

@@ -13,8 +13,12 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/qt_printers.h"
+#include "ui/announcement.h"
 #include "ui/command.h"
 #include "ui/frm_main.h"
 #include "ui/panel.h"
@@ -348,9 +352,10 @@ TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
         EXPECT_EQ(command->role(), QAccessible::Button);
         EXPECT_EQ(command->text(QAccessible::Name), QString::fromUtf8(c.spoken));
         EXPECT_EQ(command->text(QAccessible::Description), QString::fromUtf8(c.description));
+        // No key named: a reader would say it after every command's name.
         EXPECT_EQ(command->actionInterface()->keyBindingsForAction(
                       QAccessibleActionInterface::pressAction()),
-                  QStringList({"Space", "Enter"}));
+                  QStringList());
         EXPECT_TRUE(command->state().focusable);
         EXPECT_FALSE(command->state().focused);
     }
@@ -399,8 +404,9 @@ TEST_F(WindowTest, AccessibleCommandsReadoutAndClock) {
 }
 
 // The readouts and labels as assistive technology sees them: the two
-// readouts named by what they show ("Вес", "Доза") with the caption as
-// their value, the headers named by their captions.
+// readouts named by what they show ("Вес", "Доза") and the headers by their
+// words, each with the caption as its value and text. The window is named
+// by its word too; its caption stays as designed.
 TEST_F(WindowTest, AccessibleReadoutsAndLabels) {
     struct Shown {
         const char* name;
@@ -409,8 +415,8 @@ TEST_F(WindowTest, AccessibleReadoutsAndLabels) {
     };
     for (const Shown& s :
          {Shown{"WeightPanel", "Вес", "  10.0 кГ"}, Shown{"DoseExcPanel", "Доза", "1000.0 кГ"},
-          Shown{"HeadManagementPanel", "= Панель  управления  =", "= Панель  управления  ="},
-          Shown{"HeadManageBoltPanel", "= Задвижка весов =", "= Задвижка весов ="}}) {
+          Shown{"HeadManagementPanel", "Панель управления", "= Панель  управления  ="},
+          Shown{"HeadManageBoltPanel", "Задвижка весов", "= Задвижка весов ="}}) {
         SCOPED_TRACE(s.name);
         QAccessibleInterface* face =
             QAccessible::queryAccessibleInterface(Control<ui::Panel>(s.name));
@@ -422,6 +428,109 @@ TEST_F(WindowTest, AccessibleReadoutsAndLabels) {
         EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()),
                   QString::fromUtf8(s.value));
     }
+}
+
+TEST_F(WindowTest, AccessibleWindowNamedByTheWord) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8("Дозатор"));
+    EXPECT_EQ(window.windowTitle(), QString(61, u' ') + QString::fromUtf8("= Д О З А Т О Р ="));
+}
+
+// What the window gives assistive technology to say, step by step: each
+// focus move with the description the command has when the focus arrives,
+// and a new description of the command that keeps the focus. (On the
+// offscreen platform the toolkit's accessibility is never active, so its
+// update handler gets no events; the descriptions are read instead.)
+class FocusRecorder : public QObject {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* command = qobject_cast<ui::Command*>(watched))
+                lines.push_back("focus " + command->objectName().toStdString() + ": " +
+                                command->accessibleDescription().toStdString());
+        }
+        return false;
+    }
+};
+
+class SpokenWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        qApp->installEventFilter(&recorder);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { qApp->removeEventFilter(&recorder); }
+
+    // Runs a step and returns what it gave to say.
+    std::vector<std::string> Step(const std::function<void()>& step) {
+        QWidget* const before = QApplication::focusWidget();
+        const QString described = before ? before->accessibleDescription() : QString();
+        step();
+        std::vector<std::string> heard = std::exchange(recorder.lines, {});
+        QWidget* const after = QApplication::focusWidget();
+        if (heard.empty() && after && after == before &&
+            after->accessibleDescription() != described)
+            heard.push_back("told " + after->objectName().toStdString() + ": " +
+                            after->accessibleDescription().trimmed().toStdString());
+        return heard;
+    }
+    std::function<void()> Key(Qt::Key key) {
+        return [this, key] { QTest::keyClick(window.windowHandle(), key); };
+    }
+
+    FocusRecorder recorder;
+};
+
+// A whole dose from the keyboard: one phrase when a motion ends or a
+// command changes the load, none while the load moves, none for the clock.
+// Before Qt 6.8 (ui/announcement.h) a phrase that comes with a focus move
+// is the description the command has when the focus arrives; one that
+// comes where the focus stays is a new description there, also when it is
+// the same phrase again. A command visited by Tab has its own description
+// back. From Qt 6.8 the phrases go out as announcement events and every
+// description stays the command's own.
+TEST_F(SpokenWindowTest, PhrasesAtTheEndsOfMotionsOnly) {
+    const bool byDescription = ui::kAnnouncing == ui::Announcing::ByDescription;
+    using Lines = std::vector<std::string>;
+    auto focus = [&](const std::string& to, const std::string& own, const std::string& phrase) {
+        return Lines{"focus " + to + ": " + (byDescription ? phrase : own)};
+    };
+    auto told = [&](const std::string& at, const std::string& phrase) {
+        return byDescription ? Lines{"told " + at + ": " + phrase} : Lines{};
+    };
+    EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus StartingPanel: Запуск дозирования"}));
+    // Dosing starts: the focus moves on, nothing is told.
+    EXPECT_EQ(Step(Key(Qt::Key_Return)), Lines({"focus StopPanel: Общий СТОП"}));
+    EXPECT_EQ(Step([&] { Ticks(4); }), Lines());
+    // Stop at 210 kg: tare is disabled, open is next.
+    EXPECT_EQ(Step(Key(Qt::Key_Return)), focus("InBoltPanel", "Открыть ЗАДВИЖКУ весов",
+                                               "Общий стоп, задвижки закрыты, 210.0 кГ"));
+    EXPECT_EQ(Step([&] {
+                  Key(Qt::Key_Tab)();
+                  Key(Qt::Key_Backtab)();
+              }),
+              Lines({"focus StartingPanel: Запуск дозирования",
+                     "focus InBoltPanel: Открыть ЗАДВИЖКУ весов"}));
+    // Emptying starts; three steps down, then it settles at the residue
+    // with the gate still open; then only the clock goes on.
+    EXPECT_EQ(Step(Key(Qt::Key_Space)), Lines({"focus OutBoltPanel: Закрыть ЗАДВИЖКУ весов"}));
+    EXPECT_EQ(Step([&] { Ticks(3); }), Lines());
+    EXPECT_EQ(Step([&] { Ticks(1); }),
+              told("OutBoltPanel", "Бункер выгружен, нижняя задвижка открыта, 10.0 кГ"));
+    EXPECT_EQ(Step([&] { Ticks(5); }), Lines());
+    // Close: start is next.
+    EXPECT_EQ(Step(Key(Qt::Key_Return)),
+              focus("StartingPanel", "Запуск дозирования", "Нижняя задвижка закрыта, 10.0 кГ"));
+    EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus TaraPanel: Оттарить весы"}));
+    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("TaraPanel", "Весы оттарированы, 0.0 кГ"));
+    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("TaraPanel", "Весы оттарированы, 0.0 кГ"));
+    EXPECT_EQ(Step([&] { Ticks(2); }), Lines());
 }
 
 // The named images a screen reader finds in the window: every picture in
