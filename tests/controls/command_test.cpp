@@ -561,8 +561,9 @@ TEST(CommandAccessibility, PressActionClicksAtOnceOnlyWhileEnabled) {
     EXPECT_EQ(clicks, 1);
 }
 
-// The press action is bound to Space and Enter; a command is focusable,
-// and focused while it has the focus.
+// The press action names no key (a screen reader would say it after every
+// command's name; Space and Enter press any button); a command is
+// focusable, and focused while it has the focus.
 TEST(CommandAccessibility, PressKeysAndFocusState) {
     QWidget window;
     auto* command = new Command(&window);
@@ -575,7 +576,7 @@ TEST(CommandAccessibility, PressKeysAndFocusState) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->actionInterface()->keyBindingsForAction(
                   QAccessibleActionInterface::pressAction()),
-              QStringList({QStringLiteral("Space"), QStringLiteral("Enter")}));
+              QStringList());
     EXPECT_TRUE(accessible->state().focusable);
     EXPECT_FALSE(accessible->state().focused);
     command->setFocus(Qt::TabFocusReason);
