@@ -59,7 +59,7 @@ test-asan: deps
 	cd $(ASAN_BUILD) && \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --output-on-failure -j$(JOBS) -LE browser
+	ctest --output-on-failure -j$(JOBS) -LE 'browser|windows'
 
 # `make test` from a fresh clone in minimal Debian 12 and 13 roots, as an
 # ordinary user with sudo; the test names must match this machine's. The

@@ -11,7 +11,9 @@ constexpr wchar_t kClassName[] = L"DozatorShape";
 }
 
 Shape::Shape(HWND parent, const design::Control& design) : brush_(classic::Colour(design.color)) {
-    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+    // Redrawn whole when its size changes: the system would otherwise keep
+    // the old rows and leave the outline where the bar's top used to be.
+    Register(kClassName, CS_HREDRAW | CS_VREDRAW, LoadCursorW(nullptr, IDC_ARROW));
     const design::Rect& r = design.rect;
     Create(kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | (design.visible ? WS_VISIBLE : 0), 0,
            r.left, r.top, r.width, r.height, parent);
