@@ -254,7 +254,7 @@ struct PageTexts {
     std::string_view description;     // the page's summary for search engines
     std::string_view shortName;       // the installed app's name under its icon
     std::string_view noScript;        // shown over the console when scripts are off
-    std::string_view loadFailure;     // the core, its WebAssembly or the font did not load
+    std::string_view loadFailure;     // the page's script, the core or the font did not load
     std::string_view pictureFailure;  // a picture did not load; the console goes on
 };
 inline constexpr PageTexts kPage{
@@ -269,6 +269,15 @@ inline constexpr PageTexts kPage{
     "Не удалось загрузить рисунок «{file}». Дозатор работает и без него; обновите страницу, а "
     "если не поможет, проверьте, что все файлы сайта на месте.",
 };
+
+// The page's script marks the page as soon as it runs. When it has not
+// within this time (its file missing or cut short), the markup's own text
+// names the file: three times the longest healthy start measured (3.1 s
+// from the markup to the mark, in Chromium on a loaded machine with the
+// processor slowed 20 times and "Slow 3G"), so that a slow load never
+// flashes it.
+inline constexpr int kScriptFailureDelayMs = 10000;
+inline constexpr std::string_view kPageScript = "console.js";
 
 // --- Look-up and the checks a build runs on the table ---------------------
 

@@ -33,30 +33,57 @@ var shown = null;  // the records as last shown
 // A failure to load names the file that failed.
 function LoadError(file, cause) {
   this.file = file;
-  this.message = cause && cause.message || String(cause);
+  this.message = withoutRebuildAdvice(cause && cause.message || String(cause));
+}
+
+// The core's runtime (emscripten 3.1.6) ends every abort's message, a
+// WebAssembly file that cannot be compiled among them, with the compiler's
+// advice to rebuild, which tells the operator nothing; the reason before it
+// stays.
+function withoutRebuildAdvice(message) {
+  return message.replace(/\s*Build with -s ASSERTIONS=1 for more info\.?$/, "");
 }
 
 // The core's factory, from its script: served, the one the markup has
 // preloaded, which fetches the .wasm beside it; from disk (file://) the
 // browser refuses to fetch the .wasm, so the copy with the WebAssembly
 // embedded is loaded instead.
+// A script that arrives cut short or damaged still "loads": its error
+// goes to the window, and it defines no factory.
 function coreFactory() {
   var fromDisk = location.protocol === "file:";
   var file = fromDisk ? "core/dozator_core_embedded.js" : "core/dozator_core.js";
   return new Promise(function (resolve, reject) {
     var script = document.createElement("script");
+    var thrown = null;
+    function onError(event) {
+      // From disk the browser hides the error's text and file ("Script
+      // error."); only the core's script runs meanwhile.
+      if (!event.filename || event.filename === script.src) thrown = event.error || event.message;
+    }
+    function settle() {
+      window.removeEventListener("error", onError);
+    }
+    window.addEventListener("error", onError);
     script.src = file;
     script.onload = function () {
+      settle();
+      if (thrown !== null || typeof createDozatorCore !== "function")
+        return reject(new LoadError(file, thrown || "the script defines no createDozatorCore"));
       resolve({ file: fromDisk ? file : "core/dozator_core.wasm", create: createDozatorCore });
     };
-    script.onerror = function () { reject(new LoadError(file, "the script did not load")); };
+    script.onerror = function () {
+      settle();
+      reject(new LoadError(file, "the script did not load"));
+    };
     document.head.appendChild(script);
   });
 }
 
 function loadCore() {
   return coreFactory().then(function (factory) {
-    return factory.create().catch(function (error) { throw new LoadError(factory.file, error); });
+    return new Promise(function (resolve) { resolve(factory.create()); })
+      .catch(function (error) { throw new LoadError(factory.file, error); });
   });
 }
 
@@ -613,6 +640,10 @@ window.addEventListener("load", function () {
   loadHiddenPictures();
   keepOffline();
 });
+
+// The script has run: the markup's own failure text, which names this
+// file, stays away.
+page.classList.add("scripted");
 
 afterFirstFrame()
   .then(function () { return Promise.all([loadCore(), loadFont(), startHelperThread()]); })

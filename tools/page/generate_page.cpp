@@ -483,6 +483,15 @@ body {
 .failure p { margin: 0; }
 .failure .failure-detail { font-weight: 400; }
 
+/* The page's script names what fails, but not its own failure: the markup
+   does, after a delay, unless the script has marked the page as running. */
+.script-failure {
+  visibility: hidden;
+  animation: script-failure-shown 0s @SCRIPT_FAILURE_DELAY@ forwards;
+}
+@keyframes script-failure-shown { to { visibility: visible; } }
+.window.scripted .script-failure { display: none; }
+
 /* Each control's own facts. */
 )css";
 
@@ -510,6 +519,11 @@ QString SizeGripSvg() {
                "d=\"%5\"/></svg>")
         .arg(size)
         .arg(Hex(design::kShadow).toLower(), shadow, Hex(design::kHighlight).toLower(), highlight);
+}
+
+// The load failure naming the page's own script, which cannot say it.
+QString ScriptFailureText() {
+    return Q(design::kPage.loadFailure).replace("{file}", Q(design::kPageScript));
 }
 
 QString TabOrder() {
@@ -639,6 +653,11 @@ int main(int argc, char** argv) {
                       "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
                   .arg(Escaped(Q(design::kPage.loadFailure))),
               1);
+    page.Line(
+        QString("<div id=\"ScriptFailure\" class=\"failure script-failure\" role=\"alert\"><p "
+                "class=\"failure-text\">%1</p></div>")
+            .arg(Escaped(ScriptFailureText())),
+        1);
     page.Line(QString("<div id=\"PictureFailure\" class=\"failure\" role=\"alert\" "
                       "data-text=\"%1\" hidden></div>")
                   .arg(Escaped(Q(design::kPage.pictureFailure))),
@@ -662,24 +681,26 @@ int main(int argc, char** argv) {
     const QFontMetrics statusMetrics = fonts.Metrics(bar.font);
     const int partHeight = bar.height - bar.partTop;
     const QString css =
-        Filled(kBaseCss, {{"TEAL", Hex(window.color)},
-                          {"NAVY", Hex(window.fontColor)},
-                          {"WINDOW_FONT", Px(window.font.pixelSize)},
-                          {"STATUS_HEIGHT", Px(bar.height)},
-                          {"EXTENT_WIDTH", Px(window.controlsWidth)},
-                          {"EXTENT_HEIGHT", Px(window.controlsHeight)},
-                          {"FACE", Hex(design::kButtonFace)},
-                          {"SHADOW", Hex(design::kShadow)},
-                          {"HIGHLIGHT", Hex(design::kHighlight)},
-                          {"BLACK", Hex(design::kBlack)},
-                          {"STATUS_TEXT", Hex(design::kStatusText)},
-                          {"STATUS_FONT", Px(bar.font.pixelSize)},
-                          {"PART_TOP", Px(bar.partTop)},
-                          {"PART_HEIGHT", Px(partHeight)},
-                          {"TEXT_MARGIN", Px(bar.textMargin)},
-                          {"STATUS_LINE", Px(statusMetrics.height())},
-                          {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
-                          {"LAYERS", layers}}) +
+        Filled(kBaseCss,
+               {{"TEAL", Hex(window.color)},
+                {"NAVY", Hex(window.fontColor)},
+                {"WINDOW_FONT", Px(window.font.pixelSize)},
+                {"STATUS_HEIGHT", Px(bar.height)},
+                {"EXTENT_WIDTH", Px(window.controlsWidth)},
+                {"EXTENT_HEIGHT", Px(window.controlsHeight)},
+                {"FACE", Hex(design::kButtonFace)},
+                {"SHADOW", Hex(design::kShadow)},
+                {"HIGHLIGHT", Hex(design::kHighlight)},
+                {"BLACK", Hex(design::kBlack)},
+                {"STATUS_TEXT", Hex(design::kStatusText)},
+                {"STATUS_FONT", Px(bar.font.pixelSize)},
+                {"PART_TOP", Px(bar.partTop)},
+                {"PART_HEIGHT", Px(partHeight)},
+                {"TEXT_MARGIN", Px(bar.textMargin)},
+                {"STATUS_LINE", Px(statusMetrics.height())},
+                {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
+                {"SCRIPT_FAILURE_DELAY", QString::number(design::kScriptFailureDelayMs) + "ms"},
+                {"LAYERS", layers}}) +
         page.css;
 
     const QString title = QString(window.titleIndent, ' ') + Q(window.title);
@@ -698,6 +719,7 @@ int main(int argc, char** argv) {
 <link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
 <style>
 %7</style>
+<noscript><style>.script-failure { display: none; }</style></noscript>
 <link rel="preload" href="core/dozator_core.js" as="script">
 <script src="console.js" defer></script>
 </head>
@@ -716,7 +738,7 @@ int main(int argc, char** argv) {
     // (The description and the short name are shown by the browser and the
     // system, in their own fonts.)
     QString text = title + Q(texts.heading) + Q(texts.noScript) + Q(texts.loadFailure) +
-                   Q(texts.pictureFailure) + Q(bar.clockText);
+                   ScriptFailureText() + Q(texts.pictureFailure) + Q(bar.clockText);
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
