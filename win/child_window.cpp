@@ -8,7 +8,7 @@ ChildWindow::~ChildWindow() {
     if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
 }
 
-void ChildWindow::Register(const wchar_t* className, UINT style, HCURSOR cursor) {
+void ChildWindow::Register(const wchar_t* className, UINT style, HCURSOR cursor, int icon) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &existing)) return;
@@ -18,6 +18,15 @@ void ChildWindow::Register(const wchar_t* className, UINT style, HCURSOR cursor)
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = cursor;
+    if (icon != 0) {
+        const HINSTANCE module = GetModuleHandleW(nullptr);
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(icon), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                       GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(icon), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    }
     windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
 }

@@ -19,7 +19,8 @@ public:
 
 protected:
     // Registers the class once per process; every class shares WindowProc.
-    static void Register(const wchar_t* className, UINT style, HCURSOR cursor);
+    // A class with an icon takes the program's icon resource `icon`.
+    static void Register(const wchar_t* className, UINT style, HCURSOR cursor, int icon = 0);
 
     // Creates the window of `className` bound to this object.
     void Create(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int x,

@@ -19,6 +19,7 @@ using design::kControls;
 
 constexpr wchar_t kClassName[] = L"TFrmMain";
 constexpr UINT_PTR kTimerId = 1;
+constexpr int kIconResource = 1;  // dozator.rc
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 // The weigher's command of each command panel, in Tab order.
@@ -76,7 +77,7 @@ RECT TFrmMain::DesignedWindowRect() {
 
 TFrmMain::TFrmMain(Clock clock, LocaleQuery locale)
     : clock_(std::move(clock)), locale_(std::move(locale)) {
-    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+    Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW), kIconResource);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     ReadSettings();
     const RECT frame = DesignedWindowRect();

@@ -6,8 +6,14 @@
 // output is one C++ source holding the arrays and the table win/artwork.h
 // declares.
 //
-// Usage: export_bitmaps OUTPUT.cpp
+// With two more paths it also writes the program's icon file, the design's
+// 32 x 32 icon at 16 (reduced by nearest neighbour), 32, 48 and 256 pixels
+// (enlarged by nearest neighbour, as the page's icons are), each a PNG
+// image, and a header of the design's texts the resources carry.
+//
+// Usage: export_bitmaps OUTPUT.cpp [OUTPUT.ico TEXTS.h]
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "design/console.h"
 #include "ui/artwork.h"
 #include "ui/artwork/jpeg_decoder.h"
 
@@ -72,11 +79,67 @@ void WriteArray(std::ostream& out, const Bitmap& bitmap) {
     out << "\n};\n\n";
 }
 
+constexpr int kIconSizes[] = {16, 32, 48, 256};
+
+void Put16(std::string& out, int value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, static_cast<int>(value & 0xFFFF));
+    Put16(out, static_cast<int>(value >> 16));
+}
+
+// An icon file of PNG images, which Windows reads since Vista.
+bool WriteIcon(const QImage& icon, const char* path) {
+    std::vector<QByteArray> images;
+    for (const int size : kIconSizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.convertToFormat(QImage::Format_ARGB32)
+            .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(&buffer, "PNG");
+        images.push_back(png);
+    }
+    std::string out;
+    Put16(out, 0);
+    Put16(out, 1);  // an icon
+    Put16(out, static_cast<int>(images.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int size = kIconSizes[i];
+        out.push_back(static_cast<char>(size >= 256 ? 0 : size));  // 0 stands for 256
+        out.push_back(static_cast<char>(size >= 256 ? 0 : size));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        Put16(out, 1);   // planes
+        Put16(out, 32);  // bits per pixel
+        Put32(out, static_cast<std::uint32_t>(images[i].size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const QByteArray& png : images)
+        out.append(png.constData(), static_cast<std::size_t>(png.size()));
+    std::ofstream file(path, std::ios::binary);
+    file << out;
+    return static_cast<bool>(file);
+}
+
+// The design's texts as the resource compiler reads them (UTF-8).
+bool WriteTexts(const char* path) {
+    std::ofstream file(path, std::ios::binary);
+    file << "// Made by tools/windows/export_bitmaps from the design; not edited by hand.\n"
+         << "#define DOZATOR_PRODUCT_NAME \"" << design::kPage.shortName << "\"\n"
+         << "#define DOZATOR_DESCRIPTION \"" << design::kPage.description << "\"\n";
+    return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: export_bitmaps OUTPUT.cpp\n";
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: export_bitmaps OUTPUT.cpp [OUTPUT.ico TEXTS.h]\n";
         return EXIT_FAILURE;
     }
     const char* keys[] = {"cls_bolt_top", "opn_bolt_top", "dosatop", "opn_bolt_bot",
@@ -97,6 +160,10 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     const Bitmap iconBitmap = FromIcon(icon);
+    if (argc == 4 && (!WriteIcon(icon, argv[2]) || !WriteTexts(argv[3]))) {
+        std::cerr << "export_bitmaps: cannot write " << argv[2] << " or " << argv[3] << '\n';
+        return EXIT_FAILURE;
+    }
 
     std::ostringstream out;
     out << "// Made by tools/windows/export_bitmaps at build time; not edited by hand.\n"
