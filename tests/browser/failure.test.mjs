@@ -84,6 +84,8 @@ async function assertCoreFailure(page, file, label) {
   assert.equal(state.role, "alert", label);
   assert.equal(state.text, coreFailure(file), label);
   assert.ok(state.detail.length > 0 && state.detail !== state.text, `${label}: detail "${state.detail}"`);
+  // The browser's or the core's own words, not the compiler's advice.
+  assert.doesNotMatch(state.detail, /ASSERTIONS|Build with/, `${label}: detail "${state.detail}"`);
   assert.ok(state.secondLine, `${label}: the detail on a line of its own`);
   assert.ok(state.onTop, `${label}: the alert is over the console`);
   assert.equal(state.ready, false, `${label}: not bound`);
