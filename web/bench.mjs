@@ -5,10 +5,16 @@
 //   - First complete frame against a floor: the site at rest is captured
 //     (604x487, DPR 1) and a one-file page holding only that picture (an
 //     inlined PNG, no script, the same background) is the floor. Site and
-//     floor alternate over 11 cold loads each, every load in a browser of
-//     its own with a fresh profile. The frame's time is the latest Element
-//     Timing render time over the pictures and texts shown, from navigation
-//     start. Target: the site's median at most 1.5 x the floor's.
+//     floor alternate over 11 cold loads each, every load in a new context
+//     of one browser already running (as a user opens a tab: an empty
+//     cache, but no browser start-up). The frame's time is the latest
+//     Element Timing render time over the pictures and texts shown, from
+//     navigation start. Target: the site's median at most 1.5 x the
+//     floor's. Where the site's time goes is printed beside it (the last
+//     byte the frame needs, the markup parsed, the deferred script run,
+//     the first paint), and, with no target, the same alternation with
+//     every load in a newly launched browser with a fresh profile, whose
+//     first navigation also carries the browser's start-up.
 //   - Time until a command acts (the core bound, `.window.ready`), median of
 //     the same loads of the site; no target.
 //   - Bytes: everything the server sends for a first visit, headers
@@ -27,7 +33,8 @@
 // The machine's load average is printed with the timings: on a busy machine
 // they, and Lighthouse's performance score, come out worse.
 //
-// Usage: node web/bench.mjs [SITE_DIR] (default build-web/site);
+// Usage: node web/bench.mjs [--start-up] [SITE_DIR] (default build-web/site);
+// --start-up measures the bytes and the start-up only, without Lighthouse;
 // needs `npm ci` in web/ (or DOZATOR_NODE_PREFIX) and in web/bench/ (Lighthouse;
 // or DOZATOR_LIGHTHOUSE_PREFIX), and /usr/bin/chromium.
 
@@ -35,12 +42,15 @@ import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { coldLoad, floorPage, HEIGHT, WIDTH } from "./bench/loads.mjs";
+import { coldLoad, floorPage, HEIGHT, launchForContexts, loadInContext, WIDTH }
+  from "./bench/loads.mjs";
 import { CATEGORIES, loadLighthouse, runLighthouse } from "./bench/lighthouse.mjs";
 import { serveCounted } from "./bench/server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const siteDir = path.resolve(process.argv[2] || path.join(here, "../build-web/site"));
+const startUpOnly = process.argv.includes("--start-up");
+const siteDir = path.resolve(process.argv.slice(2).find((a) => a !== "--start-up") ||
+                             path.join(here, "../build-web/site"));
 
 const LOADS = 11;
 const LIGHTHOUSE_RUNS = 3;
@@ -119,17 +129,25 @@ async function measureStartUp(server) {
   const floorUrl = new URL(FLOOR_PATH.slice(1), server.url).href;
 
   console.log(`\nStart-up in ${rest.browserVersion}, ${WIDTH}x${HEIGHT} DPR 1, ` +
-              `${LOADS} cold loads each of the site and the floor, alternating; every load ` +
-              `in a newly launched browser with a new profile (--user-data-dir); ` +
+              `${LOADS} cold loads each of the site and the floor, alternating, each in a new ` +
+              `context of one running browser (after one untimed load of each); ` +
               `load average before: ${loadAverage()}`);
   console.log(`  shown and timed: ${rest.shown.join(" ")}`);
-  const site = { frame: [], ready: [] };
+  const site = { frame: [], ready: [], steps: [] };
   const floor = [];
-  for (let i = 0; i < LOADS; ++i) {
-    const load = await coldLoad(server.url, { console_: true });
-    site.frame.push(load.frame);
-    site.ready.push(load.ready);
-    floor.push((await coldLoad(floorUrl)).frame);
+  const browser = await launchForContexts();
+  try {
+    await loadInContext(browser, server.url, { console_: true });
+    await loadInContext(browser, floorUrl);
+    for (let i = 0; i < LOADS; ++i) {
+      const load = await loadInContext(browser, server.url, { console_: true });
+      site.frame.push(load.frame);
+      site.ready.push(load.ready);
+      site.steps.push(load.steps);
+      floor.push((await loadInContext(browser, floorUrl)).frame);
+    }
+  } finally {
+    await browser.close();
   }
   const ratio = median(site.frame) / median(floor);
   console.log(`  first complete frame, site:  ${spread(site.frame)}`);
@@ -137,7 +155,24 @@ async function measureStartUp(server) {
   console.log(`  ratio of the medians: ${ratio.toFixed(2)} ` +
               `(target at most ${TARGETS.frameRatio}: ` +
               `${verdict("first frame / floor", ratio <= TARGETS.frameRatio)})`);
+  console.log("  the site's way to its frame, from navigation start:");
+  const STEPS = [["bytes", "last byte the frame needs in"], ["parsed", "markup parsed"],
+                 ["scripted", "deferred script run (DOMContentLoaded)"], ["paint", "first paint"]];
+  for (const [key, what] of STEPS)
+    console.log(`    ${what}: ${spread(site.steps.map((steps) => steps[key]))}`);
   console.log(`  time until a command acts (.window.ready): ${spread(site.ready)} (no target)`);
+  console.log(`  load average after: ${loadAverage()}`);
+
+  console.log(`\nThe same in a newly launched browser for every load (fresh --user-data-dir), ` +
+              `which adds the browser's start-up to its first navigation (no target):`);
+  const launched = { site: [], floor: [] };
+  for (let i = 0; i < LOADS; ++i) {
+    launched.site.push((await coldLoad(server.url, { console_: true })).frame);
+    launched.floor.push((await coldLoad(floorUrl)).frame);
+  }
+  console.log(`  first complete frame, site:  ${spread(launched.site)}`);
+  console.log(`  first complete frame, floor: ${spread(launched.floor)}`);
+  console.log(`  ratio of the medians: ${(median(launched.site) / median(launched.floor)).toFixed(2)}`);
   console.log(`  load average after: ${loadAverage()}`);
 }
 
@@ -180,11 +215,12 @@ function printLighthouse({ version, results }) {
 async function main() {
   if (!existsSync(path.join(siteDir, "index.html")))
     throw new Error(`${siteDir}/index.html is missing: build the site with web/build-site.sh`);
-  const lighthouse = await loadLighthouse();  // before any figure, when it is missing
+  // Before any figure, when it is missing.
+  const lighthouse = startUpOnly ? null : await loadLighthouse();
   const server = await serveCounted(siteDir, new Map());
   try {
     await measureStartUp(server);
-    printLighthouse(await runLighthouse(lighthouse, server.url, LIGHTHOUSE_RUNS));
+    if (lighthouse) printLighthouse(await runLighthouse(lighthouse, server.url, LIGHTHOUSE_RUNS));
   } finally {
     await server.close();
   }

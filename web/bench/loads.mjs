@@ -1,6 +1,9 @@
-// Cold loads of a page in headless Chromium, each in a browser launched for
-// it alone with a profile of its own (a new --user-data-dir: an empty HTTP
-// cache, no service worker, no stored data), at 604x487 CSS px, DPR 1.
+// Cold loads of a page in headless Chromium at 604x487 CSS px, DPR 1, each
+// with an empty HTTP cache, no service worker and no stored data: either in
+// a new context of a browser already running (as a user opens a tab), or in
+// a browser launched for it alone with a profile of its own (a new
+// --user-data-dir), whose first navigation also carries the browser's own
+// start-up.
 //
 // What a load gives, in ms from navigation start:
 //   - frame: the first complete frame, the latest Element Timing render time
@@ -8,7 +11,12 @@
 //     carry `elementtiming`; hidden ones do not count);
 //   - ready: for the console, when `.window.ready` appeared (the core bound:
 //     from then on a command acts), seen by a MutationObserver installed
-//     before the page's own scripts run.
+//     before the page's own scripts run;
+//   - steps, where the time to the frame goes: `bytes` when the last byte
+//     the frame needs is in (the page, and the font, the shown pictures and
+//     the scripts that run before the frame), `parsed` when the markup is
+//     parsed (domInteractive), `scripted` when the deferred scripts have run
+//     (DOMContentLoaded's end), `paint` the browser's first paint.
 
 import { launchBrowser } from "../browser.mjs";
 
@@ -54,8 +62,23 @@ function frameState(readyMark, console_) {
   const missing = shown.filter((element) => !times.has(element));
   if (shown.length === 0 || missing.length > 0) return null;
   const ready = performance.getEntriesByName(readyMark)[0];
+  const frame = Math.max(...shown.map((element) => times.get(element)));
+  const navigation = performance.getEntriesByType("navigation")[0];
+  const shownSources = new Set(shown.filter((element) => element instanceof HTMLImageElement)
+    .map((image) => image.currentSrc));
+  const needed = performance.getEntriesByType("resource").filter((entry) =>
+    shownSources.has(entry.name) || entry.initiatorType === "css" ||
+    /\.woff2$/.test(entry.name) ||
+    (entry.initiatorType === "script" && entry.startTime < navigation.domInteractive));
+  const paint = performance.getEntriesByName("first-paint")[0];
   return {
-    frame: Math.max(...shown.map((element) => times.get(element))),
+    frame,
+    steps: {
+      bytes: Math.max(navigation.responseEnd, ...needed.map((entry) => entry.responseEnd)),
+      parsed: navigation.domInteractive,
+      scripted: navigation.domContentLoadedEventEnd,
+      paint: paint ? paint.startTime : null,
+    },
     ready: ready ? ready.startTime : null,
     shown: shown.map((element) => element.getAttribute("elementtiming")),
     readout: console_ ? document.querySelector("#WeightPanel .caption").textContent.trim() : null,
@@ -71,38 +94,57 @@ function checkAtRest(state) {
     throw new Error(`the console is not at rest: ${JSON.stringify(state)}`);
 }
 
-// One cold load of `url`. console_: the page is the console (it must bind).
-// screenshot: also returns a PNG of the viewport at rest, base64.
-// afterLoad: awaited before the browser closes (the byte count's end).
-export async function coldLoad(url, { console_ = false, screenshot = false,
-                                      afterLoad = null } = {}) {
+// One cold load of `url` in a browser launched for it. console_: the page
+// is the console (it must bind). screenshot: also returns a PNG of the
+// viewport at rest, base64. afterLoad: awaited before the browser closes
+// (the byte count's end).
+export async function coldLoad(url, options = {}) {
   const browser = await launchBrowser({ scale: 1 });
   try {
     const [first] = await browser.pages();
-    const page = first || await browser.newPage();
-    await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
-    await page.evaluateOnNewDocument(instrumentPage, READY_MARK);
-    await page.goto(url, { waitUntil: "load", timeout: TIMEOUT_MS });
-    const handle = await page.waitForFunction(frameState, { polling: 100, timeout: TIMEOUT_MS },
-                                              READY_MARK, console_)
-      .catch(async (error) => {
-        const shown = await page.evaluate(() => window.__benchElementTimings.length);
-        throw new Error(`${url}: no complete frame (${shown} elements painted): ${error.message}`);
-      });
-    const state = await handle.jsonValue();
-    if (console_) checkAtRest(state);
-    let png = null;
-    if (screenshot) {
-      // Two frames more, so that what was painted is also what is captured.
-      await page.evaluate(() => new Promise((resolve) =>
-        requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      png = await page.screenshot({ type: "png", encoding: "base64" });
-    }
-    if (afterLoad) await afterLoad(page);
-    return { ...state, png, browserVersion: await browser.version() };
+    return await measuredLoad(first || await browser.newPage(), url, options);
   } finally {
     await browser.close();
   }
+}
+
+// A browser for loadInContext(), launched as coldLoad launches its own.
+export function launchForContexts() {
+  return launchBrowser({ scale: 1 });
+}
+
+// One cold load of `url` in a new context of `browser`, closed after it.
+export async function loadInContext(browser, url, options = {}) {
+  const context = await browser.createBrowserContext();
+  try {
+    return await measuredLoad(await context.newPage(), url, options);
+  } finally {
+    await context.close();
+  }
+}
+
+async function measuredLoad(page, url, { console_ = false, screenshot = false,
+                                       afterLoad = null } = {}) {
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(instrumentPage, READY_MARK);
+  await page.goto(url, { waitUntil: "load", timeout: TIMEOUT_MS });
+  const handle = await page.waitForFunction(frameState, { polling: 100, timeout: TIMEOUT_MS },
+                                            READY_MARK, console_)
+    .catch(async (error) => {
+      const shown = await page.evaluate(() => window.__benchElementTimings.length);
+      throw new Error(`${url}: no complete frame (${shown} elements painted): ${error.message}`);
+    });
+  const state = await handle.jsonValue();
+  if (console_) checkAtRest(state);
+  let png = null;
+  if (screenshot) {
+    // Two frames more, so that what was painted is also what is captured.
+    await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    png = await page.screenshot({ type: "png", encoding: "base64" });
+  }
+  if (afterLoad) await afterLoad(page);
+  return { ...state, png, browserVersion: await page.browser().version() };
 }
 
 // The floor: the console's at-rest screenshot as the whole page, one image
