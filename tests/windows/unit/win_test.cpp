@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 
 #include "sim/regional.h"
 #include "win/command.h"
@@ -146,6 +147,70 @@ TEST(ConsoleFont, AFaceWithoutCyrillicIsPassedOver) {
     const std::wstring_view faces[] = {L"Marlett", L"Liberation Sans"};
     EXPECT_EQ(win::ChooseFace(dc, faces, characters), L"Liberation Sans");
     ReleaseDC(nullptr, dc);
+}
+
+}  // namespace
+
+namespace {
+
+// The clock and the readout under the user's locale, which Wine takes from
+// LC_ALL: the case names the locale the run was given.
+TEST(SystemLocale, ClockAndReadoutFollowTheUserLocale) {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
+    wchar_t expected[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"DOZATOR_EXPECTED_LOCALE", expected, LOCALE_NAME_MAX_LENGTH),
+              0u)
+        << "the run names no locale";
+    ASSERT_STREQ(name, expected);
+
+    const struct {
+        const wchar_t* locale;
+        const char* clock;
+        const char* weight;
+    } cases[] = {
+        {L"ru-RU", "  Сегодня : 16.12.2026  Время :15:07:03", "1000,0 кГ"},
+        {L"en-US", "  Сегодня : 12/16/2026  Время :3:07:03 PM", "1000.0 кГ"},
+        {L"de-DE", "  Сегодня : 16.12.2026  Время :15:07:03", "1000,0 кГ"},
+    };
+    const sim::RegionalSettings s = win::ReadRegionalSettings(win::UserLocaleValue);
+    const sim::LocalTime time{2026, 12, 16, 3, 15, 7, 3, 0};
+    bool known = false;
+    for (const auto& c : cases) {
+        if (std::wstring_view(c.locale) != name) continue;
+        known = true;
+        EXPECT_EQ(sim::ClockText(time, s), c.clock);
+        EXPECT_EQ(sim::FormatWeight(1000.0, s), c.weight);
+    }
+    EXPECT_TRUE(known) << "no expectation for this locale";
+}
+
+// The window reads the settings again when the system announces a change
+// ("intl") or the taskbar is re-created, and only then. Wine keeps each
+// regional value once read for the process's life, so the change comes
+// from a stand-in locale here; on Windows SetLocaleInfoW and the broadcast
+// do the same.
+TEST(SettingsChange, TheWindowReadsTheSettingsAgain) {
+    auto values = std::make_shared<std::map<LCTYPE, std::wstring>>(Russian());
+    const win::LocaleQuery locale = [values](LCTYPE type) -> std::optional<std::wstring> {
+        if (const auto found = values->find(type); found != values->end()) return found->second;
+        return std::nullopt;
+    };
+    win::TFrmMain window([] { return sim::LocalTime{2026, 12, 16, 3, 15, 7, 3, 0}; }, locale);
+    ASSERT_NE(window.hwnd(), nullptr);
+    EXPECT_EQ(window.settings().DecimalSeparator, ",");
+
+    (*values)[LOCALE_SDECIMAL] = L".";
+    SendMessageW(window.hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+    EXPECT_EQ(window.settings().DecimalSeparator, ",") << "read again for another area";
+    SendMessageW(window.hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(window.settings().DecimalSeparator, ".");
+    window.TimerTimer();
+    EXPECT_EQ(window.weigher().Display.WeightPanelCaption, "  10.0 кГ");
+
+    (*values)[LOCALE_SDECIMAL] = L",";
+    SendMessageW(window.hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_EQ(window.settings().DecimalSeparator, ",");
 }
 
 }  // namespace
