@@ -1,35 +1,51 @@
-// A short phrase told to assistive technology, politely, when a motion ends
-// or a command changes the load (the phrases: design::kEventPhrases).
+// A short phrase told to assistive technology when a motion ends or a
+// command changes the load (the phrases: design::kEventPhrases).
 //
-// Qt 6.8 and later send it as an AT-SPI object:announcement
-// (QAccessibleAnnouncementEvent), which Orca 45 and later speak. Qt 6.4 has
-// no such event, and Orca 43 (Debian 12) no handler for one. What Orca 43
-// does speak from a Qt program is a new description of the object that has
-// the focus (orca/scripts/default.py, onDescriptionChanged: the description
-// of the locus of focus, presented as a message), and a description is
-// read after the name when the focus arrives. So before Qt 6.8 the phrase
-// becomes the description of the control that has the focus, or of the one
-// about to get it; there it also stays for Orca's "where am I" until the
-// focus leaves.
+// Qt 6.8 and later send it as an AT-SPI object:announcement, polite
+// (QAccessibleAnnouncementEvent), which Orca 45 and later speak. Qt 6.4
+// has no such event, and Orca 43 (Debian 12) no handler for one; what Orca
+// 43 speaks from a Qt 6.4 program, as tried:
+//  - the description of a control when the focus arrives on it, read after
+//    its name and role: a phrase that comes with a focus move is the new
+//    focus's description (the window sets it before the focus arrives);
+//  - a notification that is shown (orca/scripts/default.py,
+//    onShowingChanged: an object of the notification role whose showing
+//    state turns on is spoken, its role word and then its name): a phrase
+//    where the focus stays is the name of this notification, shown anew.
+//  Not a new description of the focused control: Qt 6.4's AT-SPI bridge
+//  sends the object, not the text, with a description change
+//  (AtSpiAdaptor::notify, DescriptionChanged), and Orca 43 says nothing.
 #pragma once
 
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
-
-class QWidget;
 
 namespace ui {
 
-// How this build of the program tells a phrase.
+// How this build of the program tells a phrase that comes with a focus
+// move.
 enum class Announcing { ByAnnouncementEvent, ByDescription };
 inline constexpr Announcing kAnnouncing = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
                                               ? Announcing::ByAnnouncementEvent
                                               : Announcing::ByDescription;
 
-// Tells `phrase` from `source`, the widget with the keyboard focus (or the
-// one about to get it, before Qt 6.8). The same phrase twice in a row is
-// told twice: the toolkit and the reader drop a description that did not
-// change, so a repeated one ends in a blank.
-void Announce(QWidget* source, const QString& phrase);
+// Tells a phrase where no focus move carries it: an announcement event
+// from Qt 6.8 on; before, an invisible notification named by the phrase,
+// shown anew each time (the same phrase twice is told twice). It paints
+// nothing, takes no input and never the focus.
+class Notice : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Notice(QWidget* parent = nullptr);
+
+    // Registers the factory that presents every Notice to assistive
+    // technology as a notification. Safe to call more than once; the
+    // constructor calls it.
+    static void installAccessibility();
+
+    void tell(const QString& phrase);
+};
 
 }  // namespace ui

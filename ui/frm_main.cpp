@@ -299,6 +299,9 @@ void TFrmMain::BuildControls() {
         connect(commands_[i], &ui::Command::clicked, this, handlerOf(design::kTabOrder[i]));
     }
 
+    notice_ = new ui::Notice(canvas_);
+    notice_->setObjectName("Notice");
+
     scrollArea_->setWidget(canvas_);
     layout->addWidget(scrollArea_, 1);
     layout->addWidget(StatusBar);
@@ -399,8 +402,7 @@ void TFrmMain::ShowRecords() {
     ShowPictureRecord(OpnBoltBotImage, d.OpnBoltBotImageVisible, shown_.OpnBoltBotImageVisible);
     ShowPictureRecord(ClsBoltBotImage, d.ClsBoltBotImageVisible, shown_.ClsBoltBotImageVisible);
     shown_ = d;
-    // Told from where the focus is, once the focus has settled.
-    if (!told.isEmpty() && !toldWithFocus) ui::Announce(focusWidget() ? focusWidget() : this, told);
+    if (!told.isEmpty() && !toldWithFocus) notice_->tell(told);
 }
 
 int TFrmMain::FocusedCommand() const {

@@ -16,6 +16,7 @@ class QTimer;
 
 namespace ui {
 class Command;
+class Notice;
 class Panel;
 class Picture;
 class Shape;
@@ -83,6 +84,8 @@ private:
     sim::DisplayRecords shown_;
 
     QScrollArea* scrollArea_ = nullptr;
+    // Tells what happened where no focus move carries it (ui/announcement.h).
+    ui::Notice* notice_ = nullptr;
     QWidget* canvas_ = nullptr;
 
     QTimer* Timer = nullptr;

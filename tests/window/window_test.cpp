@@ -439,9 +439,9 @@ TEST_F(WindowTest, AccessibleWindowNamedByTheWord) {
 
 // What the window gives assistive technology to say, step by step: each
 // focus move with the description the command has when the focus arrives,
-// and a new description of the command that keeps the focus. (On the
-// offscreen platform the toolkit's accessibility is never active, so its
-// update handler gets no events; the descriptions are read instead.)
+// and each time the notice is shown, with its name. (On the offscreen
+// platform the toolkit's accessibility is never active, so its update
+// handler gets no events; the widgets are watched instead.)
 class FocusRecorder : public QObject {
 public:
     std::vector<std::string> lines;
@@ -452,6 +452,14 @@ protected:
             if (auto* command = qobject_cast<ui::Command*>(watched))
                 lines.push_back("focus " + command->objectName().toStdString() + ": " +
                                 command->accessibleDescription().toStdString());
+        }
+        if (event->type() == QEvent::Show) {
+            if (auto* notice = qobject_cast<ui::Notice*>(watched)) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notice);
+                EXPECT_EQ(face->role(), QAccessible::Notification);
+                EXPECT_FALSE(face->state().invisible);
+                lines.push_back("told: " + face->text(QAccessible::Name).toStdString());
+            }
         }
         return false;
     }
@@ -469,16 +477,8 @@ protected:
 
     // Runs a step and returns what it gave to say.
     std::vector<std::string> Step(const std::function<void()>& step) {
-        QWidget* const before = QApplication::focusWidget();
-        const QString described = before ? before->accessibleDescription() : QString();
         step();
-        std::vector<std::string> heard = std::exchange(recorder.lines, {});
-        QWidget* const after = QApplication::focusWidget();
-        if (heard.empty() && after && after == before &&
-            after->accessibleDescription() != described)
-            heard.push_back("told " + after->objectName().toStdString() + ": " +
-                            after->accessibleDescription().trimmed().toStdString());
-        return heard;
+        return std::exchange(recorder.lines, {});
     }
     std::function<void()> Key(Qt::Key key) {
         return [this, key] { QTest::keyClick(window.windowHandle(), key); };
@@ -491,18 +491,18 @@ protected:
 // command changes the load, none while the load moves, none for the clock.
 // Before Qt 6.8 (ui/announcement.h) a phrase that comes with a focus move
 // is the description the command has when the focus arrives; one that
-// comes where the focus stays is a new description there, also when it is
-// the same phrase again. A command visited by Tab has its own description
-// back. From Qt 6.8 the phrases go out as announcement events and every
-// description stays the command's own.
+// comes where the focus stays is the notice's name, shown anew, also when
+// it is the same phrase again. A command visited by Tab has its own
+// description back. From Qt 6.8 the phrases go out as announcement events
+// and every description stays the command's own.
 TEST_F(SpokenWindowTest, PhrasesAtTheEndsOfMotionsOnly) {
     const bool byDescription = ui::kAnnouncing == ui::Announcing::ByDescription;
     using Lines = std::vector<std::string>;
     auto focus = [&](const std::string& to, const std::string& own, const std::string& phrase) {
         return Lines{"focus " + to + ": " + (byDescription ? phrase : own)};
     };
-    auto told = [&](const std::string& at, const std::string& phrase) {
-        return byDescription ? Lines{"told " + at + ": " + phrase} : Lines{};
+    auto told = [&](const std::string& phrase) {
+        return byDescription ? Lines{"told: " + phrase} : Lines{};
     };
     EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus StartingPanel: Запуск дозирования"}));
     // Dosing starts: the focus moves on, nothing is told.
@@ -521,15 +521,14 @@ TEST_F(SpokenWindowTest, PhrasesAtTheEndsOfMotionsOnly) {
     // with the gate still open; then only the clock goes on.
     EXPECT_EQ(Step(Key(Qt::Key_Space)), Lines({"focus OutBoltPanel: Закрыть ЗАДВИЖКУ весов"}));
     EXPECT_EQ(Step([&] { Ticks(3); }), Lines());
-    EXPECT_EQ(Step([&] { Ticks(1); }),
-              told("OutBoltPanel", "Бункер выгружен, нижняя задвижка открыта, 10.0 кГ"));
+    EXPECT_EQ(Step([&] { Ticks(1); }), told("Бункер выгружен, нижняя задвижка открыта, 10.0 кГ"));
     EXPECT_EQ(Step([&] { Ticks(5); }), Lines());
     // Close: start is next.
     EXPECT_EQ(Step(Key(Qt::Key_Return)),
               focus("StartingPanel", "Запуск дозирования", "Нижняя задвижка закрыта, 10.0 кГ"));
     EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus TaraPanel: Оттарить весы"}));
-    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("TaraPanel", "Весы оттарированы, 0.0 кГ"));
-    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("TaraPanel", "Весы оттарированы, 0.0 кГ"));
+    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("Весы оттарированы, 0.0 кГ"));
+    EXPECT_EQ(Step(Key(Qt::Key_Space)), told("Весы оттарированы, 0.0 кГ"));
     EXPECT_EQ(Step([&] { Ticks(2); }), Lines());
 }
 
