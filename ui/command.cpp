@@ -73,6 +73,9 @@ Command::Command(QWidget* parent) : QAbstractButton(parent) {
     face_.color = QColor(classic::kButtonFace);
     face_.captionColor = Qt::black;
     installAccessibility();
+    // The X key events are watched from the first command on, so that the
+    // copies of any key pressed later find their originals.
+    if (UnmarkedKeyRepeats::NeededOnThisPlatform()) OriginalKeyStamps::OfThisApplication();
     // From Tab alone, never from a click or a tap.
     setFocusPolicy(Qt::TabFocus);
     // The rings and the background cover every pixel.
@@ -162,22 +165,30 @@ void Command::keyPressEvent(QKeyEvent* event) {
     event->accept();
     const bool repeat =
         event->isAutoRepeat() || (UnmarkedKeyRepeats::NeededOnThisPlatform() &&
-                                  keyRepeats_.isRepeat(event->key(), event->timestamp()));
+                                  keyRepeats_.isRepeat(event->key(), Stamp(*event)));
     if (!repeat) click();
 }
 
 void Command::keyReleaseEvent(QKeyEvent* event) {
     if (isCommandKey(*event)) {
-        // A copy re-posted for assistive technology is stamped 0; whether
-        // the key is still down tells a repeat's release from the last.
-        const bool copy = event->timestamp() == 0;
-        keyRepeats_.released(event->key(), event->timestamp(),
-                             copy && UnmarkedKeyRepeats::NeededOnThisPlatform() &&
-                                 UnmarkedKeyRepeats::HeldDownNow(event->nativeScanCode()));
+        keyRepeats_.released(event->key(), Stamp(*event));
         event->accept();
         return;
     }
     QWidget::keyReleaseEvent(event);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+quint64 Command::Stamp(const QKeyEvent& event) {
+    // A copy re-posted for assistive technology is stamped 0: it takes its
+    // original's stamp back.
+    if (event.timestamp() != 0 || !UnmarkedKeyRepeats::NeededOnThisPlatform())
+        return event.timestamp();
+    // A copy whose original is not known gets a stamp no other has: a new
+    // press.
+    static quint64 unknown = ~quint64{0};
+    return OriginalKeyStamps::OfThisApplication()
+        .take(event.type() == QEvent::KeyPress, event.nativeScanCode(), OriginalKeyStamps::Now())
+        .value_or(unknown--);
 }
 
 void Command::changeEvent(QEvent* event) {

@@ -82,6 +82,8 @@ private:
     // Whether a left press (or double click) from a touch screen is a
     // double tap's second tap, when the running Qt cannot tell.
     bool SecondTap(const QMouseEvent& event);
+    // A key event's X time stamp; a copy's is its original's.
+    static quint64 Stamp(const QKeyEvent& event);
 
     classic::Face face_;
     QString hint_;

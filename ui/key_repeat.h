@@ -26,22 +26,31 @@
 // the bridge's key filter on for any registered event), Qt's AT-SPI bridge
 // takes every spontaneous key press and release, asks the listeners over
 // D-Bus whether they consume it and, unless one does, posts a copy to the
-// same receiver when the answer comes (QSpiApplicationAdaptor::eventFilter,
-// copyKeyEvent and notifyKeyboardListenerCallback, qtbase
+// same receiver when the answer comes, or after 100 ms without one
+// (QSpiApplicationAdaptor::eventFilter, copyKeyEvent and
+// notifyKeyboardListenerCallback, qtbase
 // src/gui/accessible/linux/qspiapplicationadaptor.cpp, the same in Qt 6.4
 // and 6.8). The copy keeps the type, key, modifiers, text, native scan code,
 // virtual key and modifiers, the auto-repeat mark and the count; it loses
 // the timestamp (0) and the device (the primary keyboard), it is not
 // spontaneous, and it comes late: after whatever the copies before it did,
 // so the release of the key that gave a command reaches the command the
-// focus moved to. Stamps of 0 would all look alike to the rule above. A
-// copy's release is judged instead by the key's state when the copy
-// arrives: a key still held down makes it a repeat's release, and the press
-// that follows a repeat. (A new press made before a release's copy arrives,
-// within the listeners' answer, a few milliseconds, is taken for a repeat.)
+// focus moved to. Stamps of 0 would all look alike to the rule above.
+//
+// So each copy gets back its original's stamp: the X events are seen, in
+// order, before the toolkit makes key events of them (a native event
+// filter), and a copy takes the time of the oldest original of the same
+// type and key code not yet taken. Copies keep the originals' order, and
+// the listeners' answers come within the bridge's 100 ms; an original
+// whose copy never comes (a key the reader consumed, or one that went to
+// no command) is forgotten after a second. (Asking the X server whether the
+// key is still down when the copy arrives is not enough: the copies of a
+// held key's last repeats arrive after it is let go, and would count as new
+// presses.)
 #pragma once
 
 #include <QtGlobal>
+#include <deque>
 #include <optional>
 
 namespace ui {
@@ -51,32 +60,49 @@ public:
     // The rule is needed only on Qt's xcb platform.
     static bool NeededOnThisPlatform();
 
-    // Whether the key of that X key code (a key event's native scan code on
-    // xcb) is held down now, as the X server has it; false where that
-    // cannot be asked.
-    static bool HeldDownNow(quint32 nativeScanCode);
-
-    // A release of `key` stamped `time`. A copy is stamped 0 and says
-    // whether the key was still held down when it arrived.
-    void released(int key, quint64 time, bool stillHeld = false) {
-        lastRelease_ = Release{key, time, stillHeld};
-    }
+    // A release of `key` stamped `time`.
+    void released(int key, quint64 time) { lastRelease_ = Stamp{key, time}; }
 
     // Whether a press of `key` stamped `time` is an unmarked repeat of the
     // key released last.
     bool isRepeat(int key, quint64 time) const {
-        if (!lastRelease_ || lastRelease_->key != key || lastRelease_->time != time) return false;
-        return time != kCopy || lastRelease_->stillHeld;
+        return lastRelease_ && lastRelease_->key == key && lastRelease_->time == time;
     }
 
 private:
-    static constexpr quint64 kCopy = 0;
-    struct Release {
+    struct Stamp {
         int key;
         quint64 time;
-        bool stillHeld;
     };
-    std::optional<Release> lastRelease_;
+    std::optional<Stamp> lastRelease_;
+};
+
+// The X key events as they came, for the copies to find their stamps.
+class OriginalKeyStamps {
+public:
+    // The application's, fed by a native event filter on the xcb platform
+    // (installed on first use); elsewhere it stays empty.
+    static OriginalKeyStamps& OfThisApplication();
+
+    // An X key event: press or release of `keyCode` at server time `time`,
+    // seen at `seenMs` on a monotonic clock.
+    void record(bool press, quint32 keyCode, quint64 time, qint64 seenMs);
+
+    // The stamp of the oldest original of that kind not yet taken, or none.
+    std::optional<quint64> take(bool press, quint32 keyCode, qint64 nowMs);
+
+    static constexpr qint64 kForgetAfterMs = 1000;
+    // The monotonic clock, in ms, that `record` and `take` are given.
+    static qint64 Now();
+
+private:
+    struct Original {
+        bool press;
+        quint32 keyCode;
+        quint64 time;
+        qint64 seenMs;
+    };
+    std::deque<Original> originals_;
 };
 
 }  // namespace ui

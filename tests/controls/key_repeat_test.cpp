@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <Qt>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -16,7 +17,6 @@ struct Key {
     bool press;
     int key;
     quint64 time;
-    bool stillHeld = false;  // a copy's release: the key was down when it came
 };
 
 // The presses of `keys` that the rule takes for new ones.
@@ -25,7 +25,7 @@ int NewPresses(const std::vector<Key>& keys) {
     int presses = 0;
     for (const Key& k : keys) {
         if (!k.press) {
-            repeats.released(k.key, k.time, k.stillHeld);
+            repeats.released(k.key, k.time);
         } else if (!repeats.isRepeat(k.key, k.time)) {
             ++presses;
         }
@@ -94,58 +94,86 @@ TEST(UnmarkedKeyRepeats, TwoHoldsAreTwoPresses) {
     EXPECT_EQ(NewPresses(keys), 2);
 }
 
-// Copies re-posted by Qt's AT-SPI bridge, all stamped 0: a release whose
-// key was already up when its copy came ends a press, one whose key was
-// still down is a repeat's. Each case once with Enter alone and once with
-// the copies of the other key's press and release in between.
-constexpr quint64 kCopy = 0;
+// The copies Qt's AT-SPI bridge re-posts, stamped 0, take back their
+// originals' stamps, in order: the oldest original of the same kind and
+// key code not yet taken.
+using ui::OriginalKeyStamps;
+constexpr quint32 kReturnCode = 36, kSpaceCode = 65;
 
-TEST(UnmarkedKeyRepeats, CopiesOfSinglePressesAreEachNew) {
-    // Enter on one command, Enter on the next: the release of the first
-    // press is up by the time its copy comes.
-    EXPECT_EQ(NewPresses({{true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false},
-                          {true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false},
-                          {true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false}}),
-              3);
-    EXPECT_EQ(NewPresses({{true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false},
-                          {true, kSpace, kCopy},
-                          {false, kSpace, kCopy, false},
-                          {true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false}}),
-              3);
-}
-
-TEST(UnmarkedKeyRepeats, CopiesOfAHeldKeyAreOnePress) {
-    std::vector<Key> keys{{true, kEnter, kCopy}};
-    for (int repeat = 0; repeat < 30; ++repeat) {
-        keys.push_back({false, kEnter, kCopy, true});
-        keys.push_back({true, kEnter, kCopy});
+// The presses that count as new when every event is a copy that takes its
+// stamp from `stamps`, each copy arriving `lateMs` after its original.
+int NewPressesOfCopies(const std::vector<Key>& originals, qint64 lateMs) {
+    OriginalKeyStamps stamps;
+    UnmarkedKeyRepeats repeats;
+    auto code = [](int key) { return key == kEnter ? kReturnCode : kSpaceCode; };
+    int presses = 0;
+    std::size_t copied = 0;
+    // Originals are seen at their time; copies follow `lateMs` later, so a
+    // held key's last copies come after it was let go.
+    for (std::size_t i = 0; i <= originals.size(); ++i) {
+        const qint64 now = i < originals.size()
+                               ? static_cast<qint64>(originals[i].time)
+                               : static_cast<qint64>(originals.back().time) + lateMs;
+        while (copied < i && static_cast<qint64>(originals[copied].time) + lateMs <= now) {
+            const Key& k = originals[copied++];
+            const qint64 arrived = static_cast<qint64>(k.time) + lateMs;
+            const quint64 stamp = stamps.take(k.press, code(k.key), arrived).value();
+            if (!k.press) {
+                repeats.released(k.key, stamp);
+            } else if (!repeats.isRepeat(k.key, stamp)) {
+                ++presses;
+            }
+        }
+        if (i < originals.size())
+            stamps.record(originals[i].press, code(originals[i].key), originals[i].time, now);
     }
-    keys.push_back({false, kEnter, kCopy, false});
-    EXPECT_EQ(NewPresses(keys), 1);
-    // Held again after letting go: a second press.
-    std::vector<Key> twice = keys;
-    twice.insert(twice.end(), keys.begin(), keys.end());
-    EXPECT_EQ(NewPresses(twice), 2);
+    EXPECT_EQ(copied, originals.size());
+    return presses;
 }
 
-// The bridge starts or stops copying while keys go on: a stamp of 0 never
-// matches a real one, so the press after the switch is new.
-TEST(UnmarkedKeyRepeats, CopiesAndOriginalsNeverPair) {
-    EXPECT_EQ(NewPresses({{true, kEnter, 1000},
-                          {false, kEnter, 1100},
-                          {true, kEnter, kCopy},
-                          {false, kEnter, kCopy, false},
-                          {true, kEnter, 1300}}),
-              3);
-    // A copy's release seen while the key is down, then a real press with a
-    // stamp: the stamp rules.
-    EXPECT_EQ(
-        NewPresses({{true, kEnter, kCopy}, {false, kEnter, kCopy, true}, {true, kEnter, 1300}}), 2);
+std::vector<Key> HeldEnter(quint64 start, quint64 end) {
+    std::vector<Key> keys{{true, kEnter, start}};
+    for (quint64 time = start + 660; time < end; time += 40) {
+        keys.push_back({false, kEnter, time});
+        keys.push_back({true, kEnter, time});
+    }
+    keys.push_back({false, kEnter, end});
+    return keys;
+}
+
+TEST(OriginalKeyStamps, CopiesOfAHeldKeyAreOnePressHoweverLate) {
+    for (qint64 late : {1, 30, 100, 150}) {
+        SCOPED_TRACE(late);
+        EXPECT_EQ(NewPressesOfCopies(HeldEnter(1000, 2500), late), 1);
+        std::vector<Key> twice = HeldEnter(1000, 2500);
+        const std::vector<Key> again = HeldEnter(5000, 6000);
+        twice.insert(twice.end(), again.begin(), again.end());
+        EXPECT_EQ(NewPressesOfCopies(twice, late), 2);
+    }
+}
+
+TEST(OriginalKeyStamps, CopiesOfSinglePressesAreEachNew) {
+    // Enter on one command, Enter on the next, Space between.
+    const std::vector<Key> keys{{true, kEnter, 1000},  {false, kEnter, 1090}, {true, kSpace, 1300},
+                                {false, kSpace, 1380}, {true, kEnter, 1500},  {false, kEnter, 1570},
+                                {true, kEnter, 1600},  {false, kEnter, 1650}};
+    for (qint64 late : {1, 60, 150}) EXPECT_EQ(NewPressesOfCopies(keys, late), 4) << late;
+}
+
+// An original whose copy never comes (the reader consumed it) is forgotten
+// after a second; one still waiting is taken first, in order.
+TEST(OriginalKeyStamps, TakesTheOldestOfItsKindAndForgets) {
+    OriginalKeyStamps stamps;
+    stamps.record(true, kReturnCode, 500, 0);
+    stamps.record(true, kSpaceCode, 600, 10);
+    stamps.record(false, kReturnCode, 700, 20);
+    stamps.record(true, kReturnCode, 800, 30);
+    EXPECT_EQ(stamps.take(false, kReturnCode, 40), std::optional<quint64>(700));
+    EXPECT_EQ(stamps.take(true, kReturnCode, 40), std::optional<quint64>(500));
+    EXPECT_EQ(stamps.take(true, kReturnCode, 40), std::optional<quint64>(800));
+    EXPECT_EQ(stamps.take(true, kReturnCode, 40), std::nullopt);
+    EXPECT_EQ(stamps.take(true, kSpaceCode, 10 + OriginalKeyStamps::kForgetAfterMs + 1),
+              std::nullopt);
 }
 
 }  // namespace
