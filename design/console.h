@@ -48,7 +48,9 @@ inline constexpr Font kLargeFont{12};
 enum class Kind { Panel, Command, Picture, Shape };
 enum class Bevel { Raised, Lowered };
 // How assistive technology sees a control.
-enum class Role { Grouping, Label, Readout, Button, Picture, Shape };
+// A heading names the group it heads; a readout is a value read with its
+// name ("Вес, 260,0 кГ").
+enum class Role { Grouping, Heading, Label, Readout, Button, Picture, Shape };
 
 struct Control {
     std::string_view name;
@@ -85,7 +87,7 @@ inline constexpr std::array kControls = {
             .caption = "ManagementPanel", .inner = Bevel::Lowered},
     Control{.name = "HeadManagementPanel", .kind = Kind::Panel, .parent = "ManagementPanel",
             .rect = {2, 2, 180, 25}, .caption = "= Панель  управления  =", .inner = Bevel::Lowered,
-            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label,
+            .font = kLargeFont, .fontColor = kBlue, .role = Role::Heading,
             // Named by the words, not the spaced and framed caption a
             // reader spells out.
             .accessibleName = "Панель управления"},
@@ -106,7 +108,7 @@ inline constexpr std::array kControls = {
             .rect = {2, 102, 180, 49}, .caption = "ManageBoltPanel", .inner = Bevel::Lowered},
     Control{.name = "HeadManageBoltPanel", .kind = Kind::Panel, .parent = "ManageBoltPanel",
             .rect = {2, 2, 176, 20}, .caption = "= Задвижка весов =", .inner = Bevel::Lowered,
-            .font = kLargeFont, .fontColor = kBlue, .role = Role::Label,
+            .font = kLargeFont, .fontColor = kBlue, .role = Role::Heading,
             .accessibleName = "Задвижка весов"},
     Control{.name = "InBoltPanel", .kind = Kind::Command, .parent = "ManageBoltPanel",
             .rect = {2, 22, 90, 25}, .caption = "ОТКРЫТЬ", .bevelWidth = 2,
@@ -117,7 +119,7 @@ inline constexpr std::array kControls = {
             .role = Role::Button, .accessibleName = "ЗАКРЫТЬ", .overrunsParent = true},
     Control{.name = "DoseExcPanel", .kind = Kind::Panel, .rect = {18, 73, 65, 17},
             .caption = "1000.0 кГ", .inner = Bevel::Lowered, .color = kCaptionText,
-            .font = kLargeFont, .fontColor = kRed, .role = Role::Label, .accessibleName = "Доза"},
+            .font = kLargeFont, .fontColor = kRed, .role = Role::Readout, .accessibleName = "Доза"},
     Control{.name = "WeightPanel", .kind = Kind::Panel, .rect = {310, 310, 65, 17},
             .caption = "0.0 кГ", .inner = Bevel::Lowered, .color = kCaptionText,
             .font = kLargeFont, .fontColor = kRed, .role = Role::Readout, .accessibleName = "Вес"},

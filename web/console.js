@@ -21,7 +21,9 @@ var canvas = byId("Canvas");
 var commandButtons = page.dataset.tabOrder.split(" ").map(byId);
 var weightPanel = byId("WeightPanel");
 var weightCaption = weightPanel.querySelector(".caption");
+var weightSpoken = weightPanel.querySelector(".unseen");
 var weightAnnounced = byId("WeightAnnounced");
+var heading = byId("Heading");
 var shape = byId("CmpntShape");
 var clock = byId("StatusPanel1").querySelector(".status-text");
 
@@ -196,9 +198,9 @@ function show(records) {
   if (records.WeightPanelCaption !== old.WeightPanelCaption) {
     weightCaption.textContent = records.WeightPanelCaption;
     centreReadout();
-    // The meter's value is current whenever it is read.
-    weightPanel.setAttribute("aria-valuenow", String(records.Weight));
-    weightPanel.setAttribute("aria-valuetext", records.WeightPanelCaption.trim());
+    // What a reader reads: the name and the weight, in one piece of text.
+    weightSpoken.textContent =
+      weightPanel.dataset.spoken.replace("{weight}", records.WeightPanelCaption.trim());
   }
   if (records.WeightPanelTop !== old.WeightPanelTop)
     weightPanel.style.top = records.WeightPanelTop + "px";
@@ -215,20 +217,48 @@ function show(records) {
       byId(name).hidden = !records.visible[name];
   });
 
-  // The readout is announced when nothing moves any more (filling or
-  // emptying has ended, or after a tare), not on every step.
-  if (!records.Dosing && !records.Discharging) {
-    var spoken = records.WeightPanelCaption.trim();
-    if (weightAnnounced.textContent !== spoken) weightAnnounced.textContent = spoken;
-  }
+  // What the rule just run did is told once: nothing while the load moves,
+  // one phrase when a motion ends or a command changes the load.
+  var told = records.Announcement;
 
   // A command that disabled the focused panel hands the focus on to the
-  // next enabled one, once, from the final state.
+  // next enabled one, once, from the final state. A phrase that comes with
+  // it is read with the focus, as the new focus's description: a live
+  // region's message and the focus speech would cut each other off (Orca
+  // 43 presents both at once, interrupting).
   if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled) {
     var next = nextEnabled(focusedIndex, 1);
-    if (next) next.focus();
+    if (next) {
+      if (told) describe(next, told);
+      next.focus();
+      told = "";
+    }
   }
+  if (told) announce(told);
   shown = records;
+}
+
+// The commands' own descriptions, kept while a phrase stands in for one.
+var ownDescriptions = new Map();
+
+function describe(button, text) {
+  var description = byId(button.id + "Hint");
+  if (!ownDescriptions.has(description)) ownDescriptions.set(description, description.textContent);
+  description.textContent = text;
+}
+
+// A command told something with the focus says its own description again
+// once the focus has left it.
+function describeOwn(event) {
+  var description = byId(event.currentTarget.id + "Hint");
+  if (ownDescriptions.has(description)) description.textContent = ownDescriptions.get(description);
+}
+
+// Where the focus stays, the phrase goes to the polite live region; the
+// same phrase again is told again.
+function announce(text) {
+  if (weightAnnounced.textContent === text) weightAnnounced.textContent = "";
+  weightAnnounced.textContent = text;
 }
 
 function refresh() { show(JSON.parse(core.records())); }
@@ -463,15 +493,20 @@ function onKeyDown(event) {
 // With no command focused, Tab goes to the first available command and
 // Shift+Tab to the last, as on the desktop. The browser would start from
 // the last place pressed: Chromium (156) moves its sequential focus
-// starting point to a pressed element even when the press is cancelled and
-// the focus stays, so after a click on ПУСК Shift+Tab would leave the page.
+// navigation starting point to a pressed element even when the press is
+// cancelled and the focus stays, so after a click on ПУСК Shift+Tab would
+// leave the page. So the walk is started from an element just before the
+// commands (the page's heading) or just after them (the announcements): it
+// takes the focus and gives it up in the same task, which assistive
+// technology, reading the focus once the task is over, never sees; the
+// browser's own Tab then moves the focus, once. (Moving the focus to the
+// command from here, inside the key press, lost that first focus change
+// for Orca 43 with Chromium: it was not spoken.)
 function tabFromNothing(event) {
   if (!core || event.ctrlKey || event.altKey || event.metaKey) return;
-  var step = event.shiftKey ? -1 : 1;
-  var target = nextEnabled(step > 0 ? commandButtons.length - 1 : 0, step);
-  if (!target) return;
-  event.preventDefault();
-  target.focus();
+  var from = event.shiftKey ? weightAnnounced : heading;
+  from.focus({ preventScroll: true });
+  from.blur();
 }
 
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
@@ -626,6 +661,7 @@ commandButtons.forEach(function (button) {
   button.addEventListener("pointercancel", onPointerCancel);
   button.addEventListener("lostpointercapture", onPointerCancel);
   button.addEventListener("click", onClick);
+  button.addEventListener("blur", describeOwn);
 });
 document.addEventListener("mousedown", keepFocus);
 document.addEventListener("pointerdown", forgetTapElsewhere, true);

@@ -11,10 +11,10 @@
 // too and accepts those names.
 //
 // Also, from the accessibility tree Chromium hands to assistive technology:
-// the buttons' names and descriptions; the readout a meter named "Вес"
-// whose value is current at every step, announced only when nothing moves
-// any more; the dose named "Доза"; the gate pictures named by the gate's
-// state, present only while shown.
+// the buttons' names and descriptions; the title, the headings and the
+// readouts in words ("Вес, 10.0 кГ", current at every step); one phrase at
+// the end of each motion and for each change of the load; the gate pictures
+// named by the gate's state, present only while shown.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -107,80 +107,104 @@ test("buttons, names and descriptions", async () => {
   });
 });
 
-// The meter's text as assistive technology gets it. Chromium 156's
-// DevTools tree reports every range widget's valuetext as "" (a bare
-// slider with aria-valuetext too), though the platform's tree carries it;
-// so where the DevTools tree leaves it empty, the attribute stands in.
-function meterText(node, attribute) {
-  return node.properties.valuetext ? node.properties.valuetext : attribute;
+// The text a reader reads in browse mode inside the element of that id:
+// the text of the accessibility tree's nodes under it, blanks squeezed.
+async function textOf(page, id) {
+  const session = await page.createCDPSession();
+  const { root } = await session.send("DOM.getDocument");
+  const { nodeId } = await session.send("DOM.querySelector", { nodeId: root.nodeId,
+                                                                selector: `#${id}` });
+  const { node } = await session.send("DOM.describeNode", { nodeId });
+  const { nodes } = await session.send("Accessibility.getFullAXTree");
+  await session.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textIn = (n) => (n.childIds || []).map((c) => byId.get(c)).flatMap((child) => {
+    if (!child) return [];
+    if (child.role.value === "StaticText") return child.ignored ? [] : [child.name.value];
+    return textIn(child);
+  });
+  const element = nodes.find((n) => n.backendDOMNodeId === node.backendNodeId);
+  return textIn(element).join("").replace(/\s+/g, " ").trim();
 }
 
-// The readout at every second of a whole cycle: the meter "Вес" holds the
-// caption's weight (value and text) at each step, the dose is the group
-// "Доза" reading its caption; the status beside the meter speaks only when
-// filling or emptying has ended and after a tare.
-test("the readout is a meter current at every step, announced at rest", async () => {
+// What a listener takes in: the page's title is the word (the desktop's
+// caption has blanks and spaced letters); the two headings and the groups
+// they head are named by their words, and no name or text in the tree is a
+// spaced or framed caption; the readouts read with their names, the weight
+// current at every step.
+test("the title, the headings and the readouts in words", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url, { clock: START });
+    assert.equal(await page.title(), "Дозатор");
+    const tree = await accessibilityTree(page);
+    assert.deepEqual(tree.filter((n) => n.role === "heading").map((n) => n.name),
+                     ["ДОЗАТОР", "Панель управления", "Задвижка весов"]);
+    assert.deepEqual(tree.filter((n) => n.role === "group" && n.name).map((n) => n.name),
+                     ["Панель управления", "Задвижка весов"]);
+    const spelled = tree.filter((n) => /= |[А-Я] [А-Я] [А-Я]/.test([n.name, ...n.text].join("|")));
+    assert.deepEqual(spelled.map((n) => n.name), [], "no spaced or framed caption is read");
+    assert.equal(await textOf(page, "DoseExcPanel"), "Доза, 1000.0 кГ");
+    assert.equal(await textOf(page, "WeightPanel"), "Вес, 10.0 кГ");
+    await click(page, "StartingPanel");
+    for (const weight of ["60.0", "110.0", "160.0", "210.0", "260.0"]) {
+      await advance(page, 1000);
+      assert.equal(await textOf(page, "WeightPanel"), `Вес, ${weight} кГ`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// One phrase when a motion ends or a command changes the load, none while
+// the load moves, none for the clock. With the mouse nothing is focused
+// and every phrase goes to the polite live region, the same one twice if
+// it comes twice. A phrase that comes with a focus move is the new focus's
+// description instead, which goes back to its own when the focus leaves.
+test("phrases at the ends of motions only", async () => {
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url, { clock: START });
     await page.evaluate(() => {
       const status = document.getElementById("WeightAnnounced");
       window.__spoken = [];
       new MutationObserver(() => {
-        const text = status.textContent;
-        if (text !== window.__spoken[window.__spoken.length - 1]) window.__spoken.push(text);
+        if (status.textContent) window.__spoken.push(status.textContent);
       }).observe(status, { subtree: true, childList: true, characterData: true });
     });
-    const spoken = () => page.evaluate(() => window.__spoken.slice());
-    assert.equal(await page.evaluate(() => document.getElementById("WeightAnnounced")
-                                             .getAttribute("role")), "status");
+    const spoken = () => page.evaluate(() => window.__spoken.splice(0));
+    assert.equal(await page.$eval("#WeightAnnounced", (s) => s.getAttribute("role")), "status");
 
-    const tree = await accessibilityTree(page);
-    const dose = tree.filter((n) => n.role === "group" && n.name === "Доза");
-    assert.deepEqual(dose.map((n) => n.text), [["1000.0 кГ"]]);
-
-    const seen = [];
-    async function compare(label) {
-      const meters = (await accessibilityTree(page)).filter((n) => n.role === "meter");
-      assert.equal(meters.length, 1, label);
-      const [meter] = meters;
-      const { caption, valueText } = await page.evaluate(() => {
-        const panel = document.getElementById("WeightPanel");
-        return { caption: panel.querySelector(".caption").textContent,
-                 valueText: panel.getAttribute("aria-valuetext") };
-      });
-      const weight = caption.trim();
-      assert.deepEqual([meter.name, meter.value, meterText(meter, valueText),
-                        meter.properties.valuemin, meter.properties.valuemax],
-                       ["Вес", parseFloat(weight.replace(",", ".")), weight, 0, 1000], label);
-      seen.push(weight);
-    }
-    async function seconds(count, label) {
-      for (let i = 1; i <= count; ++i) {
-        await advance(page, 1000);
-        await compare(`${label}, second ${i}`);
+    const steps = [
+      ["ПУСК", ["StartingPanel"], []],
+      ["filling", [19000], []],
+      ["the dose", [1000], ["Доза набрана, верхняя задвижка закрыта, 1000.0 кГ"]],
+      ["СТОП", ["StopPanel"], ["Общий стоп, задвижки закрыты, 1000.0 кГ"]],
+      ["ОТКРЫТЬ and emptying", ["InBoltPanel", 15000], []],
+      ["emptied", [1000], ["Бункер выгружен, нижняя задвижка открыта, 10.0 кГ"]],
+      ["the clock goes on", [5000], []],
+      ["ЗАКРЫТЬ", ["OutBoltPanel"], ["Нижняя задвижка закрыта, 10.0 кГ"]],
+      ["ТАРА twice", ["TaraPanel", "TaraPanel"],
+       ["Весы оттарированы, 0.0 кГ", "Весы оттарированы, 0.0 кГ"]],
+    ];
+    for (const [label, actions, expected] of steps) {
+      for (const action of actions) {
+        if (typeof action === "number") await advance(page, action);
+        else await click(page, action);
       }
+      assert.deepEqual(await spoken(), expected, label);
     }
 
-    await compare("at rest");
-    await click(page, "StartingPanel");
-    await seconds(19, "filling");
-    assert.deepEqual(await spoken(), [], "not announced while filling");
-    await seconds(1, "filled");
-    assert.deepEqual(await spoken(), ["1000.0 кГ"], "announced when filling ends");
-    await click(page, "StopPanel");
-    await click(page, "InBoltPanel");
-    await seconds(15, "emptying");
-    assert.deepEqual(await spoken(), ["1000.0 кГ"], "not announced while emptying");
-    await seconds(1, "emptied");
-    await click(page, "OutBoltPanel");
-    await click(page, "TaraPanel");
-    await compare("after tare");
-    await seconds(3, "at rest again");
-    assert.deepEqual(await spoken(), ["1000.0 кГ", "10.0 кГ", "0.0 кГ"]);
-    // The comparisons saw the load move: every step up and down.
-    assert.equal(seen.length, 1 + 20 + 16 + 1 + 3);
-    assert.deepEqual([seen[1], seen[19], seen[20], seen[35], seen[36], seen[37]],
-                     ["60.0 кГ", "960.0 кГ", "1000.0 кГ", "25.0 кГ", "10.0 кГ", "0.0 кГ"]);
+    const description = async (name) => (await accessibilityTree(page))
+      .find((n) => n.role === "button" && n.name === name).description;
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");  // dosing again
+    await advance(page, 4000);
+    assert.equal(await focused(), "StopPanel");
+    await page.keyboard.press("Enter");  // 200 kg: tare is off, open is next
+    assert.equal(await focused(), "InBoltPanel");
+    assert.equal(await description("ОТКРЫТЬ"), "Общий стоп, задвижки закрыты, 200.0 кГ");
+    assert.deepEqual(await spoken(), [], "told with the focus, not in the live region");
+    await page.keyboard.press("Tab");
+    assert.equal(await description("ОТКРЫТЬ"), "Открыть ЗАДВИЖКУ весов");
     assert.deepEqual(page.errors, []);
   });
 });

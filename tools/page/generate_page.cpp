@@ -78,6 +78,16 @@ private:
 
 bool IsContainer(const design::Control& c) { return c.role == design::Role::Grouping; }
 
+// A readout as a reader reads it: its name, then its value.
+QString ReadoutSpoken(const QString& name) { return name + ", " + Q(design::kWeightPlaceholder); }
+
+// The heading among a group's children, if it has one.
+const design::Control* HeadingOf(const design::Control& group) {
+    for (const design::Control& c : design::kControls)
+        if (c.parent == group.name && c.role == design::Role::Heading) return &c;
+    return nullptr;
+}
+
 // The weigher as the creation handler leaves it under the default settings.
 sim::Weigher Created() {
     sim::Weigher weigher;
@@ -187,9 +197,20 @@ struct Page {
         const QString caption = Caption(c);
         QString captionSpan;
         if (!IsContainer(c)) {
+            // What a reader reads in browse mode: a label its caption; a
+            // readout its name and its value in one piece of text ("Вес,
+            // 260,0 кГ"), which the page's script keeps current; a heading
+            // its words instead of its spaced and framed caption.
             const bool spoken = c.role == design::Role::Label;
             captionSpan = QString("<span class=\"caption\"%1 elementtiming=\"%2\">%3</span>")
                               .arg(spoken ? "" : " aria-hidden=\"true\"", id, Escaped(caption));
+            const QString name = Q(c.accessibleName);
+            if (c.role == design::Role::Readout)
+                captionSpan += QString("<span class=\"unseen\">%1</span>")
+                                   .arg(Escaped(ReadoutSpoken(name).replace(
+                                       Q(design::kWeightPlaceholder), caption.trimmed())));
+            if (c.role == design::Role::Heading)
+                captionSpan += QString("<span class=\"unseen\">%1</span>").arg(Escaped(name));
         }
         const QString raised = Raised(c) ? " raised" : "";
         if (c.kind == design::Kind::Command) {
@@ -201,21 +222,19 @@ struct Page {
                          style, Bevel(c.bevelWidth), captionSpan),
                 depth);
         } else {
+            // A group is named by the heading it holds; a readout is plain
+            // text, current whenever it is read (a meter would be read as a
+            // progress bar with no value).
             QString role;
-            if (IsContainer(c)) role = " role=\"group\"";
-            // The readout is a meter whose value is current whenever it is
-            // read; it is announced apart (WeightAnnounced), only at rest.
+            if (IsContainer(c)) {
+                role = " role=\"group\"";
+                if (const design::Control* heading = HeadingOf(c))
+                    role += QString(" aria-labelledby=\"%1\"").arg(Q(heading->name));
+            }
+            if (c.role == design::Role::Heading) role = " role=\"heading\" aria-level=\"2\"";
             if (c.role == design::Role::Readout)
-                role = QString(
-                           " role=\"meter\" aria-label=\"%1\" aria-valuemin=\"0\" "
-                           "aria-valuemax=\"%2\" aria-valuenow=\"%3\" aria-valuetext=\"%4\"")
-                           .arg(Escaped(Q(c.accessibleName)))
-                           .arg(sim::kDose)
-                           .arg(created.Weight)
-                           .arg(Escaped(caption.trimmed()));
-            else if (c.role == design::Role::Label && !c.accessibleName.empty())
                 role =
-                    QString(" role=\"group\" aria-label=\"%1\"").arg(Escaped(Q(c.accessibleName)));
+                    QString(" data-spoken=\"%1\"").arg(Escaped(ReadoutSpoken(Q(c.accessibleName))));
             const bool hasChildren =
                 std::any_of(design::kControls.begin(), design::kControls.end(),
                             [&](const design::Control& child) { return child.parent == c.name; });
@@ -646,8 +665,12 @@ int main(int argc, char** argv) {
                   2);
     }
     page.Line("</div>", 1);
-    // The readout's announcements, when filling or emptying ends and on tare.
-    page.Line("<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\"></span>", 1);
+    // What is told when a motion ends or a command changes the load, where
+    // the focus stays (a phrase that comes with a focus move is the new
+    // focus's description).
+    // (Focusable from the script alone: Shift+Tab from nothing starts there.)
+    page.Line(
+        "<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\" tabindex=\"-1\"></span>", 1);
     // What went wrong at start-up, in words, and the reason on a second line.
     page.Line(QString("<div id=\"Failure\" class=\"failure\" role=\"alert\" data-text=\"%1\" "
                       "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
@@ -703,7 +726,10 @@ int main(int argc, char** argv) {
                 {"LAYERS", layers}}) +
         page.css;
 
-    const QString title = QString(window.titleIndent, ' ') + Q(window.title);
+    // The page has no title bar for the desktop caption's blanks and spaced
+    // letters: its title is the word, which a reader and the browser's tab
+    // show.
+    const QString title = Q(window.accessibleName);
     const QString html =
         QString(R"html(<!DOCTYPE html>
 <html lang="ru">
@@ -725,7 +751,7 @@ int main(int argc, char** argv) {
 </head>
 <body>
 <main class="window" data-tab-order="%4">
-<h1 class="unseen">%2</h1>
+<h1 id="Heading" class="unseen" tabindex="-1">%2</h1>
 %3</main>
 </body>
 </html>
