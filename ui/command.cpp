@@ -163,9 +163,11 @@ void Command::keyPressEvent(QKeyEvent* event) {
     // A held key repeats its press; one press gives one command. The
     // repeats are taken too, so that they reach no other control.
     event->accept();
-    const bool repeat =
-        event->isAutoRepeat() || (UnmarkedKeyRepeats::NeededOnThisPlatform() &&
-                                  keyRepeats_.isRepeat(event->key(), Stamp(*event)));
+    // Every press takes its stamp, marked repeats too: a copy's original is
+    // taken once its copy has come.
+    const quint64 stamp = Stamp(*event);
+    const bool repeat = event->isAutoRepeat() || (UnmarkedKeyRepeats::NeededOnThisPlatform() &&
+                                                  keyRepeats_.isRepeat(event->key(), stamp));
     if (!repeat) click();
 }
 
