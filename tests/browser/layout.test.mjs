@@ -98,8 +98,10 @@ test("the page at 604 x 487", async () => {
           document.getElementById(id).innerText.includes(id)),
       tooltips: document.querySelectorAll("[title]").length,
     }));
-    assert.equal(state.title, "= Д О З А Т О Р =");
-    assert.equal(state.rawTitle, " ".repeat(61) + "= Д О З А Т О Р =");
+    // The page's title is the word: the desktop caption's blanks and
+    // spaced letters belong to a title bar, which the page has not.
+    assert.equal(state.title, "Дозатор");
+    assert.equal(state.rawTitle, "Дозатор");
     assert.equal(state.icon, url + "pictures/dozator.png");
     assert.deepEqual(state.visible, [true, false, true, false, true]);
     assert.deepEqual(state.enabled, [true, false, true, true, false]);
