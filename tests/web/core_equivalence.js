@@ -19,7 +19,7 @@ const path = require('path');
 
 const RECORD_KEYS = [
   'WeightPanelCaption', 'WeightPanelTop', 'CmpntShapeHeight', 'CmpntShapeTop', 'ClockText',
-  'commands', 'visible', 'Dosing', 'Discharging', 'Weight',
+  'commands', 'visible', 'Dosing', 'Discharging', 'Weight', 'Announcement',
 ];
 // The command panels and the pictures, by their controls' names: the keys
 // of "commands" and "visible", and the names dz_command takes.
@@ -82,6 +82,7 @@ function checkShape(records, where) {
     if (typeof parsed[key] !== 'boolean') fail(`${where}: ${key} is not a boolean`);
   }
   if (typeof parsed.Weight !== 'number') fail(`${where}: Weight is not a number`);
+  if (typeof parsed.Announcement !== 'string') fail(`${where}: Announcement is not a string`);
   return parsed;
 }
 
@@ -124,6 +125,7 @@ function checkCoverage(trace) {
         r.commands.StopPanel.enabled);
     see('emptied to 10', r.Weight === 10 && !r.Discharging && r.visible.OpnBoltBotImage);
     see('tared', r.Weight === 0);
+    see('a phrase told', r.Announcement !== '');
     see('dosing and discharging', r.Dosing && r.Discharging);
     see('comma readout', /\d,0 кГ$/.test(r.WeightPanelCaption));
     see('Arabic separator readout', /\d٫0 кГ$/.test(r.WeightPanelCaption));
