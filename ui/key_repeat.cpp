@@ -74,7 +74,10 @@ OriginalKeyStamps& OriginalKeyStamps::OfThisApplication() {
 #ifdef DOZATOR_SEES_XCB_EVENTS
     static const bool watching = [] {
         if (!UnmarkedKeyRepeats::NeededOnThisPlatform() || !qApp) return false;
-        qApp->installNativeEventFilter(new XKeyWatcher(stamps));
+        // Lives as long as the program; it takes itself out of the
+        // toolkit's filters when it goes.
+        static XKeyWatcher watcher(stamps);
+        qApp->installNativeEventFilter(&watcher);
         return true;
     }();
     Q_UNUSED(watching);
