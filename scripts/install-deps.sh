@@ -65,6 +65,16 @@ firefox-esr
 webkitgtk-webdriver|webkit2gtk-driver
 fonttools
 python3-brotli
+orca
+speech-dispatcher
+speech-dispatcher-audio-plugins
+espeak-ng
+openbox
+dbus
+at-spi2-core
+python3
+python3-gi
+procps
 python3
 wine
 wine64

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Runs one Orca scenario (scenario.py) in a private session bus, with
+# Debian's Python, which has Orca's and PyGObject's modules. A missing tool
+# fails the test by name.
+#   run.sh desktop DOZATOR [--checks KIND,...]
+#   run.sh page SITE_DIR [--checks KIND,...]
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+need() {
+    command -v "$1" >/dev/null 2>&1 || {
+        echo "FAIL: $1 is missing (Debian package $2)"
+        exit 1
+    }
+}
+need "$python" python3
+need dbus-run-session dbus
+[ -x /usr/libexec/at-spi-bus-launcher ] || {
+    echo "FAIL: at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+    exit 1
+}
+if [ "$1" = page ]; then
+    need node nodejs
+    need "${CHROMIUM:-/usr/bin/chromium}" chromium
+    site=$2
+    shift 2
+    set -- page "$site" "$here/../../web/serve.mjs" "$@"
+fi
+exec dbus-run-session -- "$python" "$here/scenario.py" "$@"

@@ -1,0 +1,297 @@
+"""The console with Orca: a whole dose by keyboard alone, found and
+followed by ear, on the desktop program or on the page in Chromium.
+
+    scenario.py desktop DOZATOR
+    scenario.py page SITE_DIR SERVE_MJS
+
+Each step presses keys with xdotool, waits until speech is quiet and
+checks the phrases the speech module wrote down; the transcript is printed
+step by step. Only the console's own words are checked, never Orca's role
+words, which follow its language."""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from console_words import COMMANDS, event_in, heard_command, weight_in  # noqa: E402
+from session import Failure, Session, spelled_out, starts_phrase, utterances  # noqa: E402
+
+
+def step(what, heard):
+    print(f"{what:<34} «{heard}»", flush=True)
+
+
+# What was not heard as it should be, by kind of check:
+#   keys     each command by name and description; one command per press,
+#            the focus moving on as designed
+#   held     one command for a held key
+#   phrases  the phrase of each event, in time for an impatient listener
+#   words    no word spelled out letter by letter
+#   tab      the first Tab into the page says ПУСК
+#   browse   browse mode reads the weight with its number
+# A step that fails but leaves the console usable goes on, so one run shows
+# every fault.
+KINDS = ("keys", "held", "phrases", "words", "tab", "browse")
+problems = []
+
+
+def expect(condition, message, kind):
+    if not condition:
+        print(f"  NOT AS EXPECTED ({kind}): {message}", flush=True)
+        problems.append((kind, message))
+
+
+class Listener:
+    """Keeps which commands were heard by name and description."""
+
+    def __init__(self, session):
+        self.s = session
+        self.commands = set()
+        self.at = None  # the command last heard focused
+
+    def note(self, said):
+        for name in COMMANDS:
+            if heard_command(said, name):
+                self.commands.add(name)
+        last = None
+        for part in utterances(said):
+            for name in COMMANDS:
+                if starts_phrase(part, name):
+                    last = name
+        self.at = last or self.at
+        return said
+
+    def press(self, key, what=None):
+        said = self.note(self.s.press(key))
+        step(what or key, said)
+        return said
+
+    def tab_to(self, name):
+        """Tabs to a command by ear, backwards when it comes before the
+        one last heard, as a listener who knows the order would."""
+        order = list(COMMANDS)
+        back = self.at is not None and order.index(name) < order.index(self.at)
+        key = "shift+Tab" if back else "Tab"
+        said = self.note(self.s.tab_to(name, key))
+        step(f"{key} until {name}", said)
+        return said
+
+    def until_event(self, key, event, timeout, what):
+        """Presses `key` and waits for the event's phrase (at most `timeout`
+        s, which is longer than the motion) and then quiet."""
+        mark = self.s.speech.mark()
+        self.s.key(key)
+        try:
+            self.s.wait_for(lambda t: event_in(t, event), mark, timeout, f"the phrase for «{event}»")
+        except Failure as error:
+            expect(False, str(error), "phrases")
+        self.s.wait_quiet()
+        said = self.note(self.s.speech.text_since(mark))
+        step(what, said)
+        return said
+
+
+def whole_dose(s, ear):
+    """Start, stop, start, dose reached, empty, close, tare, stop; then a
+    held Enter on ПУСК. Begins with any command focused."""
+    ear.tab_to("ПУСК")
+    said = ear.press("Return", "Enter on ПУСК")
+    expect(starts_phrase(said, "СТОП"), "after Enter on ПУСК the focus speech is not СТОП's", "keys")
+
+    # The impatient step: Enter on СТОП and, as soon as the focus speech
+    # has named the next command, Tab twice, while the reader still speaks.
+    # The stop's phrase must come with the focus speech, so it must have
+    # begun by then (a phrase queued seconds behind the focus speech was
+    # lost this way); the keys may cut it short, as they silence the reader.
+    time.sleep(2)
+    mark = s.speech.mark()
+    s.key("Return")
+    named = s.wait_for_entry(lambda text: any(starts_phrase(text, name) for name in COMMANDS), mark, 15)
+    s.wait_entry_spoken(named)
+    time.sleep(0.3)
+    cut_mark = s.speech.mark()
+    s.key("Tab", "Tab", delay_ms=150)
+    time.sleep(0.5)
+    s.wait_quiet()
+    said = ear.note(s.speech.text_since(mark))
+    cut = [text for _, _, text, finished in s.speech.since(mark) if not finished]
+    step("Enter on СТОП, then Tab, Tab", said + (f"   (cut off: «{' | '.join(cut)}»)" if cut else ""))
+    begun = " | ".join(entry[2] for entry in s.speech.entries()[mark:cut_mark])
+    expect(event_in(begun, "stopped"), "the stop's phrase had not begun when the focus speech had named the next command",
+           "phrases")
+
+    ear.tab_to("ПУСК")
+    ear.until_event("Return", "dose reached", 45, "Enter on ПУСК, dose reached")
+
+    ear.tab_to("ОТКРЫТЬ")
+    said = ear.until_event("Return", "emptied", 45, "Enter on ОТКРЫТЬ, emptied")
+    expect(starts_phrase(said, "ЗАКРЫТЬ"), "after Enter on ОТКРЫТЬ the focus speech is not ЗАКРЫТЬ's", "keys")
+
+    said = ear.press("Return", "Enter on ЗАКРЫТЬ")
+    expect(event_in(said, "gate closed"), "Enter on ЗАКРЫТЬ: no phrase of the gate closing", "phrases")
+
+    ear.tab_to("ТАРА")
+    said = ear.press("Return", "Enter on ТАРА")
+    expect(event_in(said, "tared"), "Enter on ТАРА: no phrase of the tare", "phrases")
+
+    # After a dose ПУСК waits for СТОП.
+    ear.tab_to("СТОП")
+    said = ear.press("Return", "Enter on СТОП")
+    expect(event_in(said, "stopped"), "Enter on СТОП at rest: no stop phrase", "phrases")
+
+    # A held Enter gives one command: ПУСК starts, and the repeats, which
+    # reach СТОП once the focus has moved there, do not stop the dose.
+    ear.tab_to("ПУСК")
+    mark = s.speech.mark()
+    s.key_down("Return")
+    time.sleep(1.5)
+    s.key_up("Return")
+    time.sleep(1)
+    s.wait_quiet()
+    said = ear.note(s.speech.text_since(mark))
+    # Orca echoes each repeat («return»), which cuts off the focus speech.
+    step("Enter held 1.5 s on ПУСК", said)
+    expect(not event_in(said, "stopped"), "the held Enter's repeats stopped the dose", "held")
+    # The next single Enter on СТОП stops a dose that has gone on: the
+    # focus moves on to ОТКРЫТЬ, and the phrase tells the load.
+    said = ear.press("Return", "Enter on СТОП")
+    expect(starts_phrase(said, "ОТКРЫТЬ"), "Enter on СТОП after the held Enter: the focus speech is not ОТКРЫТЬ's",
+           "held")
+    stop = event_in(said, "stopped")
+    expect(stop, "Enter on СТОП after the held Enter: no stop phrase", "held")
+    expect(not stop or weight_in(stop.group(0)) > 10, "the dose had not gone on after the held Enter", "held")
+
+
+def desktop(s, ear, dozator):
+    mark = s.speech.mark()
+    s.spawn([dozator], "dozator.log")
+    s.wait_for(lambda t: "Д" in t, mark, 30, "the window's name")
+    s.wait_quiet()
+    step("window shown", s.speech.text_since(mark))
+
+    # The commands available at rest, each by name and description.
+    ear.tab_to("ОТКРЫТЬ")
+    expect({"ПУСК", "ТАРА", "ОТКРЫТЬ"} <= ear.commands,
+           f"at rest, Tab did not name ПУСК, ТАРА and ОТКРЫТЬ with their descriptions: {ear.commands}", "keys")
+    whole_dose(s, ear)
+
+
+def chromium_args(tmp):
+    """A user's Chromium on a fresh profile; each switch below is there for
+    the test alone."""
+    profile = os.path.join(tmp, "chromium")
+    os.makedirs(os.path.join(profile, "Default"))
+    # Chromium with an English interface offers to translate the Russian
+    # page, and its prompt takes the speech and the Tab order.
+    with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
+        json.dump({"translate": {"enabled": False}}, f)
+    args = [
+        f"--user-data-dir={profile}",
+        "--no-first-run", "--no-default-browser-check",  # no welcome tab nor prompt
+        "--disable-sync", "--disable-background-networking", "--disable-component-update",  # offline
+        "--disable-gpu",  # Xvfb has none
+    ]
+    # The sandbox cannot be made for root, nor in a chroot (no user
+    # namespaces there); Chromium then shows an infobar in the Tab ring.
+    if os.getuid() == 0 or os.environ.get("DOZATOR_BROWSER_NO_SANDBOX") == "1":
+        args.append("--no-sandbox")
+    return args
+
+
+def page(s, ear, site, serve):
+    server = subprocess.Popen(["node", serve, site, "--port", "0"], stdout=subprocess.PIPE, text=True,
+                              env=s.env)
+    s.procs.append(server)
+    url = server.stdout.readline().split()[-1]
+    chromium = os.environ.get("CHROMIUM", "/usr/bin/chromium")
+    mark = s.speech.mark()
+    s.spawn([chromium, *chromium_args(s.tmp), url], "chromium.log")
+    # Chromium's accessibility comes on by itself: Orca reads the loaded
+    # page, and then reads it all aloud, which the first Tab interrupts.
+    s.wait_for(lambda t: "ПУСК" in t or "Дозатор" in t or "Д О З" in t, mark, 60, "the loaded page")
+    time.sleep(3)
+    step("page loaded", s.speech.text_since(mark))
+
+    said = ear.press("Tab", "first Tab")
+    expect(heard_command(said, "ПУСК"), "the first Tab into the page did not say ПУСК and its description", "tab")
+    ear.tab_to("ОТКРЫТЬ")
+    expect({"ПУСК", "ТАРА", "ОТКРЫТЬ"} <= ear.commands,
+           f"at rest, Tab did not name ПУСК, ТАРА and ОТКРЫТЬ with their descriptions: {ear.commands}", "keys")
+    whole_dose(s, ear)
+
+    # Browse mode: from the top of the page, line by line, to the weight.
+    ear.press("Control+Home", "Control+Home (top of the page)")
+    for _ in range(30):
+        said = ear.press("Down")
+        if "Вес" in said:
+            break
+    else:
+        raise Failure("Down from the top of the page never reached the weight «Вес»")
+    expect(re.search(r"Вес\W.*\d+ ?[.,]\d кГ", said), "browse mode reads the weight without its number", "browse")
+
+
+def main():
+    # Killed (a test's time out), it still stops Orca, Speech Dispatcher
+    # and the display.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    front = sys.argv[1]
+    # --checks KIND,KIND: the kinds of check that decide the result (all by
+    # default); the others are still made and printed.
+    checks = set(KINDS)
+    if "--checks" in sys.argv:
+        at = sys.argv.index("--checks")
+        checks = set(sys.argv[at + 1].split(","))
+        del sys.argv[at:at + 2]
+        unknown = checks - set(KINDS)
+        if unknown:
+            print(f"FAIL: unknown kinds of check: {sorted(unknown)}")
+            return 2
+    tmp = tempfile.mkdtemp(prefix=f"dozator-orca-{front}-")
+    s = Session(tmp, front)
+    ear = Listener(s)
+    started = time.monotonic()
+    status = 0
+    try:
+        s.start()
+        step("Orca started", s.speech.text_since(0))
+        if front == "desktop":
+            desktop(s, ear, sys.argv[2])
+        else:
+            page(s, ear, sys.argv[2], sys.argv[3])
+        expect(COMMANDS.keys() <= ear.commands,
+               f"not every command was heard by name and description: {sorted(ear.commands)}", "keys")
+        bad = spelled_out(s.speech.text_since(0))
+        expect(bad is None, f"a word was spelled out: «{bad.group(0) if bad else ''}»", "words")
+        enforced = [f"{kind}: {message}" for kind, message in problems if kind in checks]
+        for kind, message in problems:
+            if kind not in checks:
+                print(f"  not checked by this test ({kind}): {message}")
+        if enforced:
+            raise Failure(f"{len(enforced)} problems: " + "; ".join(enforced))
+        print(f"orca {front}: passed in {time.monotonic() - started - s.lock_wait:.0f} s"
+              f" (and {s.lock_wait:.0f} s waiting for another Orca test)")
+    except Failure as error:
+        print(f"FAIL after {time.monotonic() - started:.0f} s: {error}")
+        earlier = [f"{kind}: {message}" for kind, message in problems]
+        if earlier and not str(error).endswith("; ".join(earlier)):
+            print("  and before that: " + "; ".join(earlier))
+        print("--- Orca's debug output, last lines:\n" + s.log_tail("orca-debug.out", 30))
+        status = 1
+    finally:
+        s.stop()
+        if status == 0:
+            shutil.rmtree(tmp, ignore_errors=True)
+        else:
+            print(f"(logs kept in {tmp})")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
