@@ -38,12 +38,13 @@ function LoadError(file, cause) {
   this.message = withoutRebuildAdvice(cause && cause.message || String(cause));
 }
 
-// The core's runtime (emscripten 3.1.6) ends every abort's message, a
-// WebAssembly file that cannot be compiled among them, with the compiler's
-// advice to rebuild, which tells the operator nothing; the reason before it
-// stays.
+// The core's runtime ends every abort's message, a WebAssembly file that
+// cannot be compiled among them, with the compiler's advice to rebuild,
+// which tells the operator nothing; the reason before it stays. Emscripten
+// 3.1.6 (Debian 12) writes "-s ASSERTIONS=1", 3.1.69 (Debian 13)
+// "-sASSERTIONS".
 function withoutRebuildAdvice(message) {
-  return message.replace(/\s*Build with -s ASSERTIONS=1 for more info\.?$/, "");
+  return message.replace(/\s*Build with -s ?ASSERTIONS(=1)? for more info\.?$/, "");
 }
 
 // The core's factory, from its script: served, the one the markup has
