@@ -1,20 +1,23 @@
 // A short phrase told to assistive technology when a motion ends or a
 // command changes the load (the phrases: design::kEventPhrases).
 //
-// Qt 6.8 and later send it as an AT-SPI object:announcement, polite
+// A phrase that comes with a focus move is the new focus's description
+// (the window sets it before the focus arrives), read after its name and
+// role, on every Qt: an announcement sent with the move is queued behind
+// the focus speech, and a key pressed meanwhile cuts it off (Qt 6.8.2 with
+// Orca 48.1: the stop's phrase was lost to the next Tab).
+//
+// A phrase where the focus stays is told by a Notice. Qt 6.8 and later
+// send it as an AT-SPI object:announcement, polite
 // (QAccessibleAnnouncementEvent), which Orca 45 and later speak. Qt 6.4
-// has no such event, and Orca 43 (Debian 12) no handler for one; what Orca
-// 43 speaks from a Qt 6.4 program, as tried:
-//  - the description of a control when the focus arrives on it, read after
-//    its name and role: a phrase that comes with a focus move is the new
-//    focus's description (the window sets it before the focus arrives);
-//  - a notification that is shown (orca/scripts/default.py,
-//    onShowingChanged: an object of the notification role whose showing
-//    state turns on is spoken, its role word and then its name): a phrase
-//    where the focus stays is the name of this notification, shown anew.
-//  Not a new description of the focused control: Qt 6.4's AT-SPI bridge
-//  sends the object, not the text, with a description change
-//  (AtSpiAdaptor::notify, DescriptionChanged), and Orca 43 says nothing.
+// has no such event, and Orca 43 (Debian 12) no handler for one; Orca 43
+// speaks a notification that is shown (orca/scripts/default.py,
+// onShowingChanged: an object of the notification role whose showing
+// state turns on is spoken, its role word and then its name), so the
+// phrase is the name of an invisible notification, shown anew.
+// Not a new description of the focused control: Qt 6.4's AT-SPI bridge
+// sends the object, not the text, with a description change
+// (AtSpiAdaptor::notify, DescriptionChanged), and Orca 43 says nothing.
 #pragma once
 
 #include <QString>
@@ -23,12 +26,9 @@
 
 namespace ui {
 
-// How this build of the program tells a phrase that comes with a focus
-// move.
-enum class Announcing { ByAnnouncementEvent, ByDescription };
-inline constexpr Announcing kAnnouncing = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-                                              ? Announcing::ByAnnouncementEvent
-                                              : Announcing::ByDescription;
+// Whether a Notice is seen as a notification shown anew (before Qt 6.8)
+// rather than heard only through an announcement event.
+inline constexpr bool kNoticeShowsItself = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 
 // Tells a phrase where no focus move carries it: an announcement event
 // from Qt 6.8 on; before, an invisible notification named by the phrase,

@@ -388,7 +388,7 @@ void TFrmMain::ShowRecords() {
         const int next = NextAvailable(focused, +1, kCommandCount, enabled);
         if (next >= 0) {
             FocusCommand(next, Qt::OtherFocusReason, told);
-            toldWithFocus = ui::kAnnouncing == ui::Announcing::ByDescription;
+            toldWithFocus = !told.isEmpty();
         } else {
             setFocus(Qt::OtherFocusReason);
         }
@@ -417,10 +417,8 @@ void TFrmMain::FocusCommand(int index, Qt::FocusReason reason, const QString& to
     ui::Command* command = commands_[static_cast<std::size_t>(index)];
     // Set before the focus arrives, so that the reader reads it with the
     // name and says nothing of the change itself.
-    const bool tellByDescription =
-        ui::kAnnouncing == ui::Announcing::ByDescription && !told.isEmpty();
     command->setAccessibleDescription(
-        tellByDescription ? told : descriptions_[static_cast<std::size_t>(index)]);
+        told.isEmpty() ? descriptions_[static_cast<std::size_t>(index)] : told);
     command->setFocus(reason);
     // In a window smaller than the console the focus stays in sight.
     scrollArea_->ensureWidgetVisible(command);

@@ -489,28 +489,27 @@ protected:
 
 // A whole dose from the keyboard: one phrase when a motion ends or a
 // command changes the load, none while the load moves, none for the clock.
-// Before Qt 6.8 (ui/announcement.h) a phrase that comes with a focus move
-// is the description the command has when the focus arrives; one that
-// comes where the focus stays is the notice's name, shown anew, also when
-// it is the same phrase again. A command visited by Tab has its own
-// description back. From Qt 6.8 the phrases go out as announcement events
-// and every description stays the command's own.
+// A phrase that comes with a focus move is the description the command
+// has when the focus arrives (ui/announcement.h); a command visited by Tab
+// has its own description back. Before Qt 6.8 one that comes where the
+// focus stays is the notice's name, shown anew, also when it is the same
+// phrase again; from Qt 6.8 it goes out as an announcement event, which
+// this platform does not deliver.
 TEST_F(SpokenWindowTest, PhrasesAtTheEndsOfMotionsOnly) {
-    const bool byDescription = ui::kAnnouncing == ui::Announcing::ByDescription;
     using Lines = std::vector<std::string>;
-    auto focus = [&](const std::string& to, const std::string& own, const std::string& phrase) {
-        return Lines{"focus " + to + ": " + (byDescription ? phrase : own)};
+    auto focus = [&](const std::string& to, const std::string& phrase) {
+        return Lines{"focus " + to + ": " + phrase};
     };
     auto told = [&](const std::string& phrase) {
-        return byDescription ? Lines{"told: " + phrase} : Lines{};
+        return ui::kNoticeShowsItself ? Lines{"told: " + phrase} : Lines{};
     };
     EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus StartingPanel: Запуск дозирования"}));
     // Dosing starts: the focus moves on, nothing is told.
     EXPECT_EQ(Step(Key(Qt::Key_Return)), Lines({"focus StopPanel: Общий СТОП"}));
     EXPECT_EQ(Step([&] { Ticks(4); }), Lines());
     // Stop at 210 kg: tare is disabled, open is next.
-    EXPECT_EQ(Step(Key(Qt::Key_Return)), focus("InBoltPanel", "Открыть ЗАДВИЖКУ весов",
-                                               "Общий стоп, задвижки закрыты, 210.0 кГ"));
+    EXPECT_EQ(Step(Key(Qt::Key_Return)),
+              focus("InBoltPanel", "Общий стоп, задвижки закрыты, 210.0 кГ"));
     EXPECT_EQ(Step([&] {
                   Key(Qt::Key_Tab)();
                   Key(Qt::Key_Backtab)();
@@ -525,7 +524,7 @@ TEST_F(SpokenWindowTest, PhrasesAtTheEndsOfMotionsOnly) {
     EXPECT_EQ(Step([&] { Ticks(5); }), Lines());
     // Close: start is next.
     EXPECT_EQ(Step(Key(Qt::Key_Return)),
-              focus("StartingPanel", "Запуск дозирования", "Нижняя задвижка закрыта, 10.0 кГ"));
+              focus("StartingPanel", "Нижняя задвижка закрыта, 10.0 кГ"));
     EXPECT_EQ(Step(Key(Qt::Key_Tab)), Lines({"focus TaraPanel: Оттарить весы"}));
     EXPECT_EQ(Step(Key(Qt::Key_Space)), told("Весы оттарированы, 0.0 кГ"));
     EXPECT_EQ(Step(Key(Qt::Key_Space)), told("Весы оттарированы, 0.0 кГ"));
