@@ -75,7 +75,6 @@ at-spi2-core
 python3
 python3-gi
 procps
-python3
 wine
 wine64
 fonts-wine
