@@ -32,13 +32,15 @@ def step(what, heard):
 #   keys     each command by name and description; one command per press,
 #            the focus moving on as designed
 #   held     one command for a held key
-#   phrases  the phrase of each event, in time for an impatient listener
+#   phrases  the phrase of each event
+#   impatient the stop's phrase begun before a key pressed as soon as the
+#            focus speech has named the next command
 #   words    no word spelled out letter by letter
 #   tab      the first Tab into the page says ПУСК
 #   browse   browse mode reads the weight with its number
 # A step that fails but leaves the console usable goes on, so one run shows
 # every fault.
-KINDS = ("keys", "held", "phrases", "words", "tab", "browse")
+KINDS = ("keys", "held", "phrases", "impatient", "words", "tab", "browse")
 problems = []
 
 
@@ -125,7 +127,7 @@ def whole_dose(s, ear):
     step("Enter on СТОП, then Tab, Tab", said + (f"   (cut off: «{' | '.join(cut)}»)" if cut else ""))
     begun = " | ".join(entry[2] for entry in s.speech.entries()[mark:cut_mark])
     expect(event_in(begun, "stopped"), "the stop's phrase had not begun when the focus speech had named the next command",
-           "phrases")
+           "impatient")
 
     ear.tab_to("ПУСК")
     ear.until_event("Return", "dose reached", 45, "Enter on ПУСК, dose reached")
