@@ -41,12 +41,13 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The Windows edition in $(WINDOWS_BUILD): dozator.exe, one static 64-bit
-# program cross-built with mingw-w64, and SHA-256 checksums. This machine's
-# build ($(BUILD)) decodes the pictures for it.
+# program cross-built with mingw-w64, its installer dozator-VERSION.msi
+# (wixl), and SHA-256 checksums of both in SHA256SUMS. This machine's build
+# ($(BUILD)) decodes the pictures for it.
 windows: deps-windows
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDOZATOR_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target dozator_windows
-	cd $(WINDOWS_BUILD) && sha256sum dozator.exe >SHA256SUMS && cat SHA256SUMS
+	cmake --build $(BUILD) -j$(JOBS) --target dozator_msi
+	cat $(WINDOWS_BUILD)/SHA256SUMS
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Leaks inside system libraries are suppressed (the file says which and why);

@@ -30,10 +30,11 @@ fonts-liberation2|fonts-liberation
 
 # The Windows edition: mingw-w64's compiler with the posix thread model
 # (with the win32 one GCC 12 cannot compile std::mutex), and the .msi
-# builder.
+# builder (wixl) with msitools' msibuild, which sets the package's code page.
 WINDOWS_PACKAGES="
 g++-mingw-w64-x86-64-posix
 wixl
+msitools
 "
 
 TEST_PACKAGES="

@@ -1,0 +1,120 @@
+#!/bin/sh
+# The .msi under Wine, as an administrator deploys it:
+#   msi.sh MAKE_MSI DOZATOR.EXE DOZATOR.ICO DESIGN_TEXTS.H VERSION PUBLISHER DOZATOR.msi READBACK.exe
+# DOZATOR.msi is the build's package of DOZATOR.EXE; the test builds a
+# rebuild of the same version and a newer version with MAKE_MSI, each
+# around a changed copy of the program so that the installed file tells
+# which package put it there. Then, silently (msiexec /qn):
+#  1. the package's tables and the program's version resource are read
+#     back (READBACK.exe, through msi.dll and version.dll) against the
+#     design's texts;
+#  2. install: the file, the shortcut, the installed-apps entry;
+#  3. the same version rebuilt, then a newer version: each replaces the
+#     installed one (one entry, its files);
+#  4. the older package over the newer one is refused, and changes nothing;
+#  5. removal: no entry, no file, no folder, no shortcut left.
+# Everything runs with a Western locale (en_US: ANSI code page 1252), so
+# the Cyrillic reads right only through the package's own code page.
+set -eu
+[ $# -eq 8 ] || { echo "usage: msi.sh MAKE_MSI EXE ICO TEXTS VERSION PUBLISHER MSI READBACK" >&2; exit 2; }
+make_msi=$1 exe=$2 icon=$3 texts=$4 version=$5 publisher=$6 msi=$7 readback=$8
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=${DOZATOR_WINEPREFIX:?the Wine prefix (DOZATOR_WINEPREFIX)}
+[ -f "$msi" ] || { echo "missing: $msi, which the build makes with wixl and msibuild (Debian wixl, msitools)"; exit 1; }
+[ -f "$readback" ] || { echo "missing: $readback (the Windows edition's build)"; exit 1; }
+
+work=$(mktemp -d)
+# After a failure, whatever of the three packages is installed goes, so
+# that the run's other tests find the prefix as it was.
+clean_up() {
+    status=$?
+    if [ $status -ne 0 ]; then
+        for package in "$msi" "$work/rebuilt.msi" "$work/newer.msi"; do
+            [ -f "$package" ] && wine_run msiexec /x "$(windows_path "$package")" /qn >/dev/null 2>&1 || true
+        done
+    fi
+    rm -rf "$work"
+    exit $status
+}
+trap clean_up EXIT
+export DOZATOR_WINE_LC_ALL=en_US.UTF-8 DOZATOR_VERSION="$version" DOZATOR_PUBLISHER="$publisher"
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+wine_run() { sh "$here/wine_run.sh" "$@"; }
+now() { date +%s.%N; }
+seconds() { echo "$1 $2" | awk '{ printf "%.2f", $2 - $1 }'; }
+fail() { echo "FAIL: $*"; exit 1; }
+fail_log() { tail -n 40 "$1"; shift; fail "$@"; }
+
+# The suites of READBACK.exe against a package, and a program file.
+read_back() { # SUITES PACKAGE [PROGRAM]
+    DOZATOR_MSI=$(windows_path "$2") DOZATOR_EXE=${3:-} \
+        wine_run "$readback" --gtest_filter="$1" >"$work/readback.log" 2>&1 || {
+        cat "$work/readback.log"
+        fail "read-back $1 of $(basename "$2")"
+    }
+    grep -q '\[  PASSED  \]' "$work/readback.log" || { cat "$work/readback.log"; fail "read-back $1 ran no test"; }
+}
+
+# msiexec silently, with its log; prints the time it took.
+msi_run() { # /i|/x PACKAGE LOG
+    start=$(now)
+    status=0
+    wine_run msiexec "$1" "$(windows_path "$2")" /qn '/l*v' "$(windows_path "$3")" || status=$?
+    echo "msiexec $1 $(basename "$2"): exit $status, $(seconds "$start" "$(now)") s"
+    return $status
+}
+
+installed_dir="$prefix/drive_c/Program Files/Dozator"
+installed_exe="$installed_dir/dozator.exe"
+program_exe='C:\Program Files\Dozator\dozator.exe'
+# The Start-menu link, if Wine made one: Wine 8 makes none, so the
+# package's Shortcut row is what is read back; a link made must go with the
+# program.
+name=$(sed -n 's/^#define DOZATOR_PRODUCT_NAME "\(.*\)"$/\1/p' "$texts")
+[ -n "$name" ] || fail "$texts names no product"
+links() { find "$prefix/drive_c" -path '*Start Menu*' -name "$name.lnk" 2>/dev/null; }
+
+# Two more builds: the same version rebuilt, and the next version.
+next_version=$(echo "$version" | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }')
+for build in rebuilt newer; do
+    mkdir "$work/$build"
+    cp "$exe" "$work/$build/dozator.exe"
+    printf '%s build' "$build" >>"$work/$build/dozator.exe"
+done
+start=$(now)
+sh "$make_msi" "$work/rebuilt/dozator.exe" "$icon" "$texts" "$version" "$publisher" "$work/rebuilt.msi"
+sh "$make_msi" "$work/newer/dozator.exe" "$icon" "$texts" "$next_version" "$publisher" "$work/newer.msi"
+echo "two packages built in $(seconds "$start" "$(now)") s"
+
+# 1. The tables and the version resource; nothing of the product installed.
+read_back 'Package.*:VersionResource.*:Removed.*' "$msi" "$(windows_path "$exe")"
+[ ! -e "$installed_dir" ] || fail "$installed_dir exists before the install"
+
+# 2. Install.
+msi_run /i "$msi" "$work/install.log" || fail_log "$work/install.log" "install"
+cmp -s "$exe" "$installed_exe" || fail "the installed program is not the package's"
+read_back 'Installed.*:VersionResource.*' "$msi" "$program_exe"
+link=$(links)
+if [ -n "$link" ]; then echo "Start-menu link: $link"; else echo "no Start-menu link file (Wine); its Shortcut row was read back"; fi
+
+# 3. The same version rebuilt, then the next version, each over the last.
+msi_run /i "$work/rebuilt.msi" "$work/rebuilt.log" || fail_log "$work/rebuilt.log" "install of the rebuild"
+cmp -s "$work/rebuilt/dozator.exe" "$installed_exe" || fail "the rebuild did not replace the program"
+read_back 'Installed.*' "$work/rebuilt.msi"
+msi_run /i "$work/newer.msi" "$work/newer.log" || fail_log "$work/newer.log" "install of $next_version"
+cmp -s "$work/newer/dozator.exe" "$installed_exe" || fail "$next_version did not replace the program"
+read_back 'Installed.*' "$work/newer.msi"
+
+# 4. The older package over the newer one: refused, nothing changed.
+if msi_run /i "$msi" "$work/downgrade.log"; then fail_log "$work/downgrade.log" "$version installed over $next_version"; fi
+cmp -s "$work/newer/dozator.exe" "$installed_exe" || fail "the refused downgrade changed the program"
+read_back 'Installed.*' "$work/newer.msi"
+
+# 5. Removal.
+msi_run /x "$work/newer.msi" "$work/remove.log" || fail_log "$work/remove.log" "removal"
+read_back 'Removed.*' "$work/newer.msi"
+[ ! -e "$installed_dir" ] || fail "$installed_dir is left after removal"
+[ -z "$(links)" ] || fail "a Start-menu link is left after removal: $(links)"
+[ -z "$(find "$prefix/drive_c/windows/Installer" -name dozator.ico 2>/dev/null)" ] ||
+    fail "the installer's copy of the icon is left: $(find "$prefix/drive_c/windows/Installer" -name dozator.ico)"
+echo "PASS: install, same-version rebuild, upgrade to $next_version, refused downgrade, removal"
