@@ -1,5 +1,10 @@
 #include "win/child_window.h"
 
+#include <exception>
+#include <string>
+
+#include "win/text.h"
+
 namespace win {
 
 ChildWindow::~ChildWindow() {
@@ -38,7 +43,52 @@ void ChildWindow::Create(const wchar_t* className, const wchar_t* text, DWORD st
 }
 
 LRESULT ChildWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;  // Paint covers every pixel
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            const HDC dc = BeginPaint(hwnd_, &paint);
+            if (dc)
+                PaintSafely(dc, paint.rcPaint);
+            else
+                ReportPaintFailure("no device context");
+            EndPaint(hwnd_, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {
+            RECT client{};
+            GetClientRect(hwnd_, &client);
+            PaintSafely(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void ChildWindow::Paint(HDC, const RECT&) const {}
+
+void ChildWindow::PaintSafely(HDC dc, const RECT& dirty) {
+    // No exception may cross the system's frames back into the message
+    // loop.
+    try {
+        Paint(dc, dirty);
+    } catch (const std::exception& error) {
+        ReportPaintFailure(error.what());
+    } catch (...) {
+        ReportPaintFailure("unknown error");
+    }
+}
+
+void ChildWindow::ReportPaintFailure(const char* what) {
+    if (paintFailureReported_) return;
+    paintFailureReported_ = true;
+    wchar_t className[64] = L"";
+    GetClassNameW(hwnd_, className, static_cast<int>(std::size(className)));
+    const std::wstring report =
+        std::wstring(L"dozator: painting ") + className + L" failed: " + Wide(what) + L"\n";
+    OutputDebugStringW(report.c_str());
 }
 
 LRESULT CALLBACK ChildWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,8 @@
 // control kind, each window bound to its C++ object, which handles its
 // messages. The object owns nothing of the window's lifetime: the parent
 // destroys its child windows, and the window forgets its object then.
+// Painting is the base's: every window paints each of its pixels itself
+// (no background erase) through Paint, for WM_PAINT and WM_PRINTCLIENT.
 #pragma once
 
 #include <windows.h>
@@ -28,10 +30,22 @@ protected:
 
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Paints the window into `dc` in its client coordinates; `dirty` is the
+    // part that needs it (the system clips to it). A window its children
+    // cover paints nothing.
+    virtual void Paint(HDC dc, const RECT& dirty) const;
+
 private:
+    // A failure while painting is reported once per window, to the
+    // debugger output; the window stays as far as it was painted and the
+    // program goes on.
+    void PaintSafely(HDC dc, const RECT& dirty);
+    void ReportPaintFailure(const char* what);
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
+    bool paintFailureReported_ = false;
 };
 
 }  // namespace win

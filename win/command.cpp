@@ -53,7 +53,7 @@ void Command::Click() {
     if (onClick) onClick();
 }
 
-void Command::Paint(HDC dc) const {
+void Command::Paint(HDC dc, const RECT&) const {
     const bool cue =
         GetFocus() == hwnd() && (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
     classic::PaintFace(dc, classic::ClientRect(hwnd()), face_, font_, caption_, cue);
@@ -61,15 +61,6 @@ void Command::Paint(HDC dc) const {
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            Paint(dc);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
         case WM_LBUTTONDOWN:
             // The press is the command's own; the focus stays where it is.
             pressed_ = true;

@@ -40,9 +40,9 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
-    void Paint(HDC dc) const;
     void Click();
 
     classic::Face face_;

@@ -255,8 +255,6 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     switch (message) {
-        case WM_ERASEBKGND:
-            return 1;  // the scroll area and the status bar cover the client
         case WM_SIZE:
             if (statusBar_) Layout();
             return 0;

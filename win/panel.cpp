@@ -26,36 +26,14 @@ Panel::Panel(HWND parent, const design::Control& design)
 void Panel::SetCaption(std::wstring caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
+    // The caption is the panel's own; the window text only mirrors it for
+    // tools that read window texts.
     SetWindowTextW(hwnd(), caption_.c_str());
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void Panel::Paint(HDC dc) const {
+void Panel::Paint(HDC dc, const RECT&) const {
     classic::PaintFace(dc, classic::ClientRect(hwnd()), face_, font_, caption_, false);
-}
-
-LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;  // the face covers every pixel
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            Paint(dc);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
-        case WM_PRINTCLIENT:
-            Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
-        case WM_SETTEXT:
-            // The caption is the panel's own; the window text only mirrors
-            // it for tools that read window texts.
-            break;
-        default:
-            break;
-    }
-    return ChildWindow::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace win

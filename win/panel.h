@@ -19,13 +19,10 @@ public:
     void SetCaption(std::wstring caption);
     const std::wstring& Caption() const { return caption_; }
 
-    // Paints the panel into `dc` in its own client coordinates (also for
-    // WM_PRINTCLIENT, with which a picture over it shows it through its
-    // empty part).
-    void Paint(HDC dc) const;
-
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Also for WM_PRINTCLIENT, with which a picture over the panel shows it
+    // through its empty part.
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
     classic::Face face_;

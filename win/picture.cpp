@@ -23,7 +23,7 @@ void Picture::SetShown(bool shown) {
         ShowWindow(hwnd(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
-void Picture::Paint(HDC dc) const {
+void Picture::Paint(HDC dc, const RECT&) const {
     const RECT client = classic::ClientRect(hwnd());
     const int width = bitmap_ ? std::min<int>(bitmap_->width, client.right) : 0;
     const int height = bitmap_ ? std::min<int>(bitmap_->height, client.bottom) : 0;
@@ -51,22 +51,6 @@ void Picture::Paint(HDC dc) const {
     SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(bitmap_->width),
                       static_cast<DWORD>(bitmap_->height), 0, 0, 0,
                       static_cast<UINT>(bitmap_->height), bitmap_->bits, &info, DIB_RGB_COLORS);
-}
-
-LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            Paint(dc);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
-        default:
-            return ChildWindow::HandleMessage(message, wParam, lParam);
-    }
 }
 
 }  // namespace win

@@ -16,11 +16,9 @@ public:
     void SetShown(bool shown);
 
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
-    void Paint(HDC dc) const;
-
     const artwork::Bitmap* bitmap_;
 };
 

@@ -23,21 +23,7 @@ Canvas::Canvas(HWND parent, COLORREF colour) : colour_(colour) {
            0, parent);
 }
 
-LRESULT Canvas::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            classic::Fill(dc, paint.rcPaint, colour_);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
-        default:
-            return ChildWindow::HandleMessage(message, wParam, lParam);
-    }
-}
+void Canvas::Paint(HDC dc, const RECT& dirty) const { classic::Fill(dc, dirty, colour_); }
 
 ScrollArea::ScrollArea(HWND parent, COLORREF colour, int contentWidth, int contentHeight)
     : colour_(colour), contentWidth_(contentWidth), contentHeight_(contentHeight) {
@@ -143,17 +129,10 @@ void ScrollArea::EnsureVisible(HWND child) {
     ScrollTo(x, y);
 }
 
+void ScrollArea::Paint(HDC dc, const RECT& dirty) const { classic::Fill(dc, dirty, colour_); }
+
 LRESULT ScrollArea::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            classic::Fill(dc, paint.rcPaint, colour_);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
         case WM_SIZE:
             if (canvas_) Layout();
             return 0;

@@ -14,7 +14,7 @@ public:
     Canvas(HWND parent, COLORREF colour);
 
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
     COLORREF colour_;
@@ -35,6 +35,7 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
     void Layout();

@@ -24,23 +24,11 @@ void Shape::SetRows(int left, int top, int width, int height) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT Shape::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            const RECT all = classic::ClientRect(hwnd());
-            classic::Fill(dc, all, classic::Colour(design::kBlack));
-            const RECT inside{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
-            classic::Fill(dc, inside, brush_);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
-        default:
-            return ChildWindow::HandleMessage(message, wParam, lParam);
-    }
+void Shape::Paint(HDC dc, const RECT&) const {
+    const RECT all = classic::ClientRect(hwnd());
+    classic::Fill(dc, all, classic::Colour(design::kBlack));
+    const RECT inside{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
+    classic::Fill(dc, inside, brush_);
 }
 
 }  // namespace win

@@ -16,7 +16,7 @@ public:
     void SetRows(int left, int top, int width, int height);
 
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
     COLORREF brush_;

@@ -63,7 +63,7 @@ RECT StatusBar::GripRect() const {
             client.bottom};
 }
 
-void StatusBar::Paint(HDC dc) const {
+void StatusBar::Paint(HDC dc, const RECT&) const {
     const RECT client = classic::ClientRect(hwnd());
     classic::Fill(dc, client, classic::Colour(design::kButtonFace));
     const HGDIOBJ was = SelectObject(dc, font_);
@@ -91,15 +91,6 @@ void StatusBar::Paint(HDC dc) const {
 
 LRESULT StatusBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(hwnd(), &paint);
-            Paint(dc);
-            EndPaint(hwnd(), &paint);
-            return 0;
-        }
         case WM_SIZE:
             // Part edges and the grip move with the right edge.
             InvalidateRect(hwnd(), nullptr, FALSE);

@@ -32,10 +32,9 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
-    void Paint(HDC dc) const;
-
     HFONT font_;
     std::array<std::wstring, kPartCount> texts_{};
 };
