@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/accessibility.h"
 #include "win/classic_look.h"
 #include "win/command.h"
 #include "win/panel.h"
@@ -156,6 +157,18 @@ void TFrmMain::BuildControls() {
         };
         command->onTab = [this](bool forward) { FocusNextCommand(forward); };
     }
+    // What assistive technology reads: the window by its word, every
+    // control but the level bar by the design; a command given through it
+    // is given as by a click.
+    MakeAccessible(hwnd(), WindowFace());
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].kind == design::Kind::Shape) continue;
+        ChildWindow* control = controls_[i].get();
+        MakeAccessible(control->hwnd(), FaceOf(kControls[i]),
+                       kControls[i].kind == design::Kind::Command
+                           ? static_cast<Command*>(control)->onClick
+                           : std::function<void()>());
+    }
     Layout();
 
     // The timer counts from the moment the controls exist; WM_TIMER comes
@@ -220,6 +233,8 @@ void TFrmMain::ShowRecords() {
     OpnBoltBotImage->SetShown(d.OpnBoltBotImageVisible);
     ClsBoltBotImage->SetShown(d.ClsBoltBotImageVisible);
     shown_ = d;
+    // One phrase when a motion ends or a command changes the load.
+    RaiseAlert(hwnd(), Wide(sim::Announcement(weigher_)));
 }
 
 int TFrmMain::FocusedCommand() const {

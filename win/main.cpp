@@ -2,26 +2,19 @@
 // what the console honours, and the message loop until the window closes.
 // The command line is ignored; nothing is read from or written to a file
 // or the registry.
+#include <objbase.h>
 #include <windows.h>
 
+#include "win/fault_exit.h"
 #include "win/frm_main.h"
-
-namespace {
-
-// An unhandled fault ends the program with the fault's code: without this
-// filter, Wine sometimes ends such a process with exit code 0.
-LONG WINAPI EndWithFaultCode(EXCEPTION_POINTERS* fault) {
-    TerminateProcess(GetCurrentProcess(),
-                     fault && fault->ExceptionRecord ? fault->ExceptionRecord->ExceptionCode : 1);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-}  // namespace
 
 win::TFrmMain* FrmMain = nullptr;
 
 extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-    SetUnhandledExceptionFilter(EndWithFaultCode);
+    win::EndWithFaultCodeOnCrash();
+    // The window hands its accessible objects to other processes through
+    // COM, which the thread must have joined.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     win::TFrmMain window;
     FrmMain = &window;
     ShowWindow(window.hwnd(), SW_SHOWNORMAL);
@@ -34,5 +27,6 @@ extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
         DispatchMessageW(&message);
     }
     FrmMain = nullptr;
+    if (SUCCEEDED(com)) CoUninitialize();
     return static_cast<int>(message.wParam);
 }
