@@ -13,8 +13,12 @@
 #     installed one (one entry, its files);
 #  4. the older package over the newer one is refused, and changes nothing;
 #  5. removal: no entry, no file, no folder, no shortcut left.
-# Everything runs with a Western locale (en_US: ANSI code page 1252), so
-# the Cyrillic reads right only through the package's own code page.
+# Everything runs with LC_ALL=C.UTF-8, which Wine takes for a Western
+# locale (ANSI code page 1252), so that the Cyrillic reads right only
+# through the package's own code page. It is also a locale glibc always
+# has: where setlocale fails (ru_RU.UTF-8 where glibc's Russian locale is
+# not generated, as in the minimal roots), Wine can create no file whose
+# name is not ASCII, the Start-menu link «Дозатор» among them.
 set -eu
 [ $# -eq 8 ] || { echo "usage: msi.sh MAKE_MSI EXE ICO TEXTS VERSION PUBLISHER MSI READBACK" >&2; exit 2; }
 make_msi=$1 exe=$2 icon=$3 texts=$4 version=$5 publisher=$6 msi=$7 readback=$8
@@ -37,7 +41,7 @@ clean_up() {
     exit $status
 }
 trap clean_up EXIT
-export DOZATOR_WINE_LC_ALL=en_US.UTF-8 DOZATOR_VERSION="$version" DOZATOR_PUBLISHER="$publisher"
+export DOZATOR_WINE_LC_ALL=C.UTF-8 DOZATOR_VERSION="$version" DOZATOR_PUBLISHER="$publisher"
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 wine_run() { sh "$here/wine_run.sh" "$@"; }
 now() { date +%s.%N; }
@@ -55,7 +59,8 @@ read_back() { # SUITES PACKAGE [PROGRAM]
     grep -q '\[  PASSED  \]' "$work/readback.log" || { cat "$work/readback.log"; fail "read-back $1 ran no test"; }
 }
 
-# msiexec silently, with its log; prints the time it took.
+# msiexec silently, with its log; prints the time it took. Wine exits with
+# the low byte of msiexec's code: a failure's 1603 shows as 67.
 msi_run() { # /i|/x PACKAGE LOG
     start=$(now)
     status=0
@@ -67,12 +72,19 @@ msi_run() { # /i|/x PACKAGE LOG
 installed_dir="$prefix/drive_c/Program Files/Dozator"
 installed_exe="$installed_dir/dozator.exe"
 program_exe='C:\Program Files\Dozator\dozator.exe'
-# The Start-menu link, if Wine made one: Wine 8 makes none, so the
-# package's Shortcut row is what is read back; a link made must go with the
-# program.
+# The Start-menu link: Wine puts the all-users one into the user's Start
+# menu, so it is looked for in any.
 name=$(sed -n 's/^#define DOZATOR_PRODUCT_NAME "\(.*\)"$/\1/p' "$texts")
 [ -n "$name" ] || fail "$texts names no product"
 links() { find "$prefix/drive_c" -path '*Start Menu*' -name "$name.lnk" 2>/dev/null; }
+# The link's target and icon (the installer's copy of the package's icon).
+check_link() {
+    link=$(links)
+    [ "$(echo "$link" | grep -c .)" -eq 1 ] || fail "not one Start-menu link «$name»: $link"
+    grep -a -q -F 'C:\Program Files\Dozator\dozator.exe' "$link" || fail "$link does not start the program"
+    # The icon's path is kept in UTF-16.
+    tr -d '\000' <"$link" | grep -a -q -F 'dozator.ico' || fail "$link has not the program's icon"
+}
 
 # Two more builds: the same version rebuilt, and the next version.
 next_version=$(echo "$version" | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }')
@@ -94,8 +106,7 @@ read_back 'Package.*:VersionResource.*:Removed.*' "$msi" "$(windows_path "$exe")
 msi_run /i "$msi" "$work/install.log" || fail_log "$work/install.log" "install"
 cmp -s "$exe" "$installed_exe" || fail "the installed program is not the package's"
 read_back 'Installed.*:VersionResource.*' "$msi" "$program_exe"
-link=$(links)
-if [ -n "$link" ]; then echo "Start-menu link: $link"; else echo "no Start-menu link file (Wine); its Shortcut row was read back"; fi
+check_link
 
 # 3. The same version rebuilt, then the next version, each over the last.
 msi_run /i "$work/rebuilt.msi" "$work/rebuilt.log" || fail_log "$work/rebuilt.log" "install of the rebuild"
@@ -104,9 +115,16 @@ read_back 'Installed.*' "$work/rebuilt.msi"
 msi_run /i "$work/newer.msi" "$work/newer.log" || fail_log "$work/newer.log" "install of $next_version"
 cmp -s "$work/newer/dozator.exe" "$installed_exe" || fail "$next_version did not replace the program"
 read_back 'Installed.*' "$work/newer.msi"
+check_link
 
 # 4. The older package over the newer one: refused, nothing changed.
 if msi_run /i "$msi" "$work/downgrade.log"; then fail_log "$work/downgrade.log" "$version installed over $next_version"; fi
+# Stopped by the launch condition that the newer version's presence sets.
+last_action=$(grep -a 'Action start' "$work/downgrade.log" | grep -a -v ': INSTALL\.$' | tail -n 1)
+case "$last_action" in
+*': LaunchConditions.') ;;
+*) fail_log "$work/downgrade.log" "the downgrade was not stopped by its launch condition: $last_action" ;;
+esac
 cmp -s "$work/newer/dozator.exe" "$installed_exe" || fail "the refused downgrade changed the program"
 read_back 'Installed.*' "$work/newer.msi"
 

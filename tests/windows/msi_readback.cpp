@@ -82,6 +82,19 @@ public:
         return rows.size() == 1 ? rows[0][0] : L"(" + std::to_wstring(rows.size()) + L" rows)";
     }
 
+    // The summary's platform and languages, as "x64;1033".
+    std::wstring Template() const {
+        MSIHANDLE summary = 0;
+        wchar_t text[64] = {};
+        DWORD length = 64;
+        UINT type = 0;
+        if (MsiGetSummaryInformationW(database_, nullptr, 0, &summary) == ERROR_SUCCESS)
+            MsiSummaryInfoGetPropertyW(summary, PID_TEMPLATE, &type, nullptr, nullptr, text,
+                                       &length);
+        MsiCloseHandle(summary);
+        return text;
+    }
+
 private:
     static std::wstring Field(MSIHANDLE record, UINT field) {
         DWORD length = 0;
@@ -137,6 +150,7 @@ TEST(Package, OneStartMenuShortcutToTheProgramNamedAndIconed) {
 
 TEST(Package, SixtyFourBitIntoProgramFiles) {
     const Package package(Env(L"DOZATOR_MSI"));
+    EXPECT_EQ(package.Template().substr(0, 4), L"x64;") << package.Template();
     const Rows components = package.Select(L"SELECT `Component`, `Attributes` FROM `Component`");
     ASSERT_FALSE(components.empty());
     for (const auto& component : components)
