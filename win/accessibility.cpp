@@ -21,6 +21,9 @@ struct Presented {
     AccessibleFace face;
     std::function<void()> press;
     std::wstring alert;  // the top-level window's last phrase
+    std::wstring told;   // a command's phrase that came with the focus
+
+    const std::wstring& Description() const { return told.empty() ? face.description : told; }
 };
 
 HRESULT GiveText(const std::wstring& text, BSTR* out) {
@@ -143,7 +146,7 @@ public:
         if (!presented) return RPC_E_DISCONNECTED;
         if (IsAlert(child)) return GiveText({}, out);
         if (!Ours(child, *presented)) return system_->get_accDescription(child, out);
-        return GiveText(presented->face.description, out);
+        return GiveText(presented->Description(), out);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
         const auto presented = presented_.lock();
@@ -262,19 +265,26 @@ void NotifyClient(DWORD event, HWND hwnd) {
     NotifyWinEvent(event, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-// Sent by RaiseAlert to the window's subclass with the phrase.
-UINT AlertMessage() {
-    static const UINT message = RegisterWindowMessageW(L"DozatorAccessibleAlert");
+// Sent by RaiseAlert and TellWithFocus to a window's subclass with the
+// phrase, wParam telling which.
+UINT TellMessage() {
+    static const UINT message = RegisterWindowMessageW(L"DozatorAccessibleTell");
     return message;
 }
+enum Telling : WPARAM { kAsAlert, kWithFocus };
 
 LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR data) {
     auto* presented = reinterpret_cast<std::shared_ptr<Presented>*>(data);
     const AccessibleFace& face = (*presented)->face;
-    if (message == AlertMessage() && message != 0 && face.topLevel) {
-        (*presented)->alert = *reinterpret_cast<const std::wstring*>(lParam);
-        NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd, OBJID_CLIENT, kAlertChild);
+    if (message == TellMessage() && message != 0) {
+        const std::wstring& phrase = *reinterpret_cast<const std::wstring*>(lParam);
+        if (wParam == kAsAlert && face.topLevel) {
+            (*presented)->alert = phrase;
+            NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd, OBJID_CLIENT, kAlertChild);
+        } else if (wParam == kWithFocus && face.command) {
+            (*presented)->told = phrase;
+        }
         return 0;
     }
     switch (message) {
@@ -376,7 +386,7 @@ long AccessibleState(const AccessibleFace& face, bool visible, bool enabled, boo
 
 void MakeAccessible(HWND hwnd, AccessibleFace face, std::function<void()> press) {
     auto* presented = new std::shared_ptr<Presented>(
-        std::make_shared<Presented>(Presented{std::move(face), std::move(press), {}}));
+        std::make_shared<Presented>(Presented{std::move(face), std::move(press), {}, {}}));
     if (!SetWindowSubclass(hwnd, Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(presented)))
         delete presented;
 }
@@ -384,7 +394,12 @@ void MakeAccessible(HWND hwnd, AccessibleFace face, std::function<void()> press)
 void RaiseAlert(HWND hwnd, std::wstring_view phrase) {
     if (phrase.empty()) return;
     const std::wstring text(phrase);
-    SendMessageW(hwnd, AlertMessage(), 0, reinterpret_cast<LPARAM>(&text));
+    SendMessageW(hwnd, TellMessage(), kAsAlert, reinterpret_cast<LPARAM>(&text));
+}
+
+void TellWithFocus(HWND hwnd, std::wstring_view phrase) {
+    const std::wstring text(phrase);
+    SendMessageW(hwnd, TellMessage(), kWithFocus, reinterpret_cast<LPARAM>(&text));
 }
 
 }  // namespace win

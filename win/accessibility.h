@@ -10,7 +10,8 @@
 // shown or hidden, a readout's value when its text changes. The end of a
 // motion is told as a system alert (EVENT_SYSTEM_ALERT) raised on the
 // window's alert child, an object of the alert role named by the phrase:
-// the event screen readers speak from MSAA.
+// the event screen readers speak from MSAA; or, when the focus moves with
+// it, as the new focus's description.
 #pragma once
 
 #include <windows.h>
@@ -52,7 +53,14 @@ inline constexpr long kAlertChild = 1000;
 void MakeAccessible(HWND hwnd, AccessibleFace face, std::function<void()> press = {});
 
 // Tells `phrase` as an alert of the top-level window `hwnd`, made
-// accessible with WindowFace(); nothing for an empty phrase.
+// accessible with WindowFace(); nothing for an empty phrase. For a phrase
+// where the focus stays.
 void RaiseAlert(HWND hwnd, std::wstring_view phrase);
+
+// Makes `phrase` the description of the command `hwnd` (empty: its own
+// again), with no event: set before the focus moves to it, the phrase is
+// read after its name with the focus. An alert raised with a focus move
+// would cut the focus speech off (NVDA cancels speech for an alert).
+void TellWithFocus(HWND hwnd, std::wstring_view phrase);
 
 }  // namespace win

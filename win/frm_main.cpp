@@ -198,6 +198,10 @@ void TFrmMain::TimerTimer() {
 
 void TFrmMain::ShowRecords() {
     const sim::DisplayRecords& d = weigher_.Display;
+    // What the rule just run did that is told: nothing while the load
+    // moves, one phrase when a motion ends or a command changes the load.
+    const std::wstring told = Wide(sim::Announcement(weigher_));
+    bool toldWithFocus = false;
     if (d.WeightPanelCaption != shown_.WeightPanelCaption)
         WeightPanel->SetCaption(Wide(d.WeightPanelCaption));
     if (d.WeightPanelTop != shown_.WeightPanelTop)
@@ -221,10 +225,12 @@ void TFrmMain::ShowRecords() {
     };
     if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
         const int next = NextAvailable(focused, +1, kCommandCount, enabled);
-        if (next >= 0)
-            FocusCommand(next);
-        else
+        if (next >= 0) {
+            FocusCommand(next, told);
+            toldWithFocus = !told.empty();
+        } else {
             SetFocus(hwnd());
+        }
     }
     for (int i = 0; i < kCommandCount; ++i)
         if (!enabled(i)) commands_[static_cast<std::size_t>(i)]->SetEnabled(false);
@@ -233,8 +239,7 @@ void TFrmMain::ShowRecords() {
     OpnBoltBotImage->SetShown(d.OpnBoltBotImageVisible);
     ClsBoltBotImage->SetShown(d.ClsBoltBotImageVisible);
     shown_ = d;
-    // One phrase when a motion ends or a command changes the load.
-    RaiseAlert(hwnd(), Wide(sim::Announcement(weigher_)));
+    if (!toldWithFocus) RaiseAlert(hwnd(), told);
 }
 
 int TFrmMain::FocusedCommand() const {
@@ -244,8 +249,11 @@ int TFrmMain::FocusedCommand() const {
     return -1;
 }
 
-void TFrmMain::FocusCommand(int index) {
+void TFrmMain::FocusCommand(int index, std::wstring_view told) {
     Command* command = commands_[static_cast<std::size_t>(index)];
+    // Set before the focus arrives, so that a reader reads it with the
+    // name; its own description otherwise.
+    TellWithFocus(command->hwnd(), told);
     SetFocus(command->hwnd());
     // In a window smaller than the console the focus stays in sight.
     scrollArea_->EnsureVisible(command->hwnd());

@@ -57,7 +57,9 @@ private:
     // Tab and Shift+Tab: the next or previous command that can be given,
     // round the end; with none focused, the first or the last.
     void FocusNextCommand(bool forward);
-    void FocusCommand(int index);
+    // Gives the command the focus; `told`, the phrase that comes with the
+    // move, is read with it.
+    void FocusCommand(int index, std::wstring_view told = {});
     int FocusedCommand() const;
     void ShowKeyboardCues();
 

@@ -224,6 +224,14 @@ bool Unavailable(std::string_view name) {
 
 std::wstring Trimmed(std::wstring text) { return text.erase(0, text.find_first_not_of(L' ')); }
 
+// СТОП's phrase with the weight shown now.
+std::wstring StopPhrase() {
+    std::wstring phrase = Wide(design::PhraseOf(design::Event::Stopped));
+    phrase.replace(phrase.find(Wide(design::kWeightPlaceholder)), design::kWeightPlaceholder.size(),
+                   Trimmed(Control("Вес").Value()));
+    return phrase;
+}
+
 // The events on the console's own objects since `from`, printed.
 void PrintEvents(std::size_t from) {
     for (std::size_t i = from; i < events.size(); ++i) {
@@ -340,32 +348,21 @@ int main() {
     Expect(events.size() == mark, "events after the disabled СТОП's action");
     Say("disabled СТОП: action refused, nothing changed");
 
-    // Tab, as the window gets it: the focus moves to ПУСК.
-    mark = events.size();
-    PostMessageW(window, WM_KEYDOWN, VK_TAB, 1);
-    Pump(400);
-    Say("Tab:");
-    PrintEvents(mark);
-    Expect((Control("ПУСК").State() & STATE_SYSTEM_FOCUSED) != 0, "ПУСК is not focused after Tab");
-    Expect(Count(EVENT_OBJECT_FOCUS, Control("ПУСК").hwnd) >= 1, "no focus event for ПУСК");
-
-    // ПУСК through its default action: the dosing starts.
+    // ПУСК through its default action, no command focused: the dosing
+    // starts.
     mark = events.size();
     Expect(Control("ПУСК").Press() == S_OK, "ПУСК's action failed");
     Pump(400);
-    Say("ПУСК pressed by its default action:");
+    Say("ПУСК pressed by its default action, no command focused:");
     PrintEvents(mark);
     Say("  now ПУСК: " + Describe(Control("ПУСК")));
     Say("  now СТОП: " + Describe(Control("СТОП")));
     Expect(Unavailable("ПУСК") && !Unavailable("СТОП"), "ПУСК did not start the dosing");
-    Expect((Control("СТОП").State() & STATE_SYSTEM_FOCUSED) != 0,
-           "the focus did not move on to СТОП");
     for (const char* name : {"ПУСК", "СТОП"})
-        Expect(Count(EVENT_OBJECT_STATECHANGE, Control(name).hwnd) >= 1,
-               std::string("no state change event for ") + name);
+        Expect(Count(EVENT_OBJECT_STATECHANGE, Control(name).hwnd) == 1,
+               std::string("not one state change event for ") + name);
     Expect(Count(EVENT_OBJECT_STATECHANGE, Control("ЗАКРЫТЬ").hwnd) == 0,
            "a state change event for ЗАКРЫТЬ, which stayed unavailable");
-    Expect(Count(EVENT_OBJECT_FOCUS, Control("СТОП").hwnd) >= 1, "no focus event for СТОП");
 
     // The load moves: one value change per tick at most.
     mark = events.size();
@@ -381,25 +378,67 @@ int main() {
                (Control("Верхняя задвижка закрыта").State() & STATE_SYSTEM_INVISIBLE),
            "the top gate's pictures do not show it open");
 
-    // СТОП: the motion halts, and the phrase comes as an alert.
+    // СТОП where the focus stays: the phrase comes as an alert.
     mark = events.size();
     Expect(Control("СТОП").Press() == S_OK, "СТОП's action failed");
     Pump(600);
-    Say("СТОП pressed by its default action:");
+    Say("СТОП pressed by its default action, no command focused:");
     PrintEvents(mark);
-    std::wstring phrase = Wide(design::PhraseOf(design::Event::Stopped));
-    phrase.replace(phrase.find(Wide(design::kWeightPlaceholder)), design::kWeightPlaceholder.size(),
-                   Trimmed(Control("Вес").Value()));
     int alerts = 0;
     for (std::size_t i = mark; i < events.size(); ++i)
         if (events[i].event == EVENT_SYSTEM_ALERT) {
             ++alerts;
-            Expect(events[i].alert == phrase, "the alert says «" + Utf8(events[i].alert) +
-                                                  "», expected «" + Utf8(phrase) + "»");
+            Expect(events[i].alert == StopPhrase(), "the alert says «" + Utf8(events[i].alert) +
+                                                        "», expected «" + Utf8(StopPhrase()) + "»");
         }
     Expect(alerts == 1, "alerts after СТОП: " + std::to_string(alerts));
     for (std::size_t i = 0; i < mark; ++i)
         Expect(events[i].event != EVENT_SYSTEM_ALERT, "an alert before any motion ended");
+
+    // Tab, as the window gets it: the focus moves to ПУСК.
+    mark = events.size();
+    PostMessageW(window, WM_KEYDOWN, VK_TAB, 1);
+    Pump(400);
+    Say("Tab:");
+    PrintEvents(mark);
+    Expect((Control("ПУСК").State() & STATE_SYSTEM_FOCUSED) != 0, "ПУСК is not focused after Tab");
+    Expect(Count(EVENT_OBJECT_FOCUS, Control("ПУСК").hwnd) == 1, "not one focus event for ПУСК");
+
+    // ПУСК, focused, hands the focus on to СТОП.
+    mark = events.size();
+    Expect(Control("ПУСК").Press() == S_OK, "ПУСК's action failed");
+    Pump(1300);
+    Say("ПУСК pressed by its default action while focused, and a tick:");
+    PrintEvents(mark);
+    Expect((Control("СТОП").State() & STATE_SYSTEM_FOCUSED) != 0,
+           "the focus did not move on to СТОП");
+    Expect(Count(EVENT_OBJECT_FOCUS, Control("СТОП").hwnd) == 1, "not one focus event for СТОП");
+
+    // СТОП, focused, hands the focus on to ОТКРЫТЬ: the phrase is its
+    // description as the focus arrives, and no alert cuts the focus speech.
+    mark = events.size();
+    Expect(Control("СТОП").Press() == S_OK, "СТОП's action failed");
+    Pump(600);
+    Say("СТОП pressed by its default action while focused:");
+    PrintEvents(mark);
+    Say("  now ОТКРЫТЬ: " + Describe(Control("ОТКРЫТЬ")));
+    Expect((Control("ОТКРЫТЬ").State() & STATE_SYSTEM_FOCUSED) != 0,
+           "the focus did not move on to ОТКРЫТЬ");
+    Expect(Control("ОТКРЫТЬ").Description() == StopPhrase(),
+           "ОТКРЫТЬ is described «" + Utf8(Control("ОТКРЫТЬ").Description()) + "», expected «" +
+               Utf8(StopPhrase()) + "»");
+    for (std::size_t i = mark; i < events.size(); ++i)
+        Expect(events[i].event != EVENT_SYSTEM_ALERT, "an alert with the focus move");
+
+    // Round the Tab ring back to ОТКРЫТЬ: its own description again.
+    PostMessageW(window, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(window, WM_KEYDOWN, VK_TAB, 1);
+    Pump(400);
+    Expect((Control("ОТКРЫТЬ").State() & STATE_SYSTEM_FOCUSED) != 0,
+           "two Tabs did not come back to ОТКРЫТЬ");
+    Expect(Control("ОТКРЫТЬ").Description() == Wide(design::Find("InBoltPanel").hint),
+           "ОТКРЫТЬ keeps the phrase as description: «" + Utf8(Control("ОТКРЫТЬ").Description()) +
+               "»");
 
     UnhookWinEvent(hook);
     for (auto& [name, e] : controls) e.object->Release();
