@@ -5,7 +5,7 @@
 # for the resources; the package takes its Cyrillic names from it.
 #
 # Cyrillic in an .msi lives in the database's string pool, whose code page
-# wixl (0.101 in Debian 12, 0.103 in Debian 13) does not take from
+# wixl (0.101 in Debian 12, 0.106 in Debian 13) does not take from
 # Product/@Codepage: it encodes the strings in the code page of
 # WINDOWS_LANGUAGE (else of the build machine's locale, where a UTF-8 one
 # loses them) and leaves the pool marked "the installing machine's code
@@ -34,7 +34,8 @@ text() {
     [ -n "$value" ] || { echo "make-msi: $texts defines no $1" >&2; exit 1; }
     printf '%s' "$value" | sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g; s/"/\&quot;/g'
 }
-# wixl's -D garbles any non-ASCII value, so the Cyrillic comes in a file.
+# wixl's -D rejects a value that is not ASCII, so the Cyrillic comes in a
+# file.
 name=$(text DOZATOR_PRODUCT_NAME)
 description=$(text DOZATOR_DESCRIPTION)
 cat >"$work/texts.wxi" <<WXI
@@ -54,6 +55,7 @@ upgrade_code="{$upgrade_code}"
 ln -s "$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")" "$work/dozator.exe"
 ln -s "$(cd "$(dirname "$icon")" && pwd)/$(basename "$icon")" "$work/dozator.ico"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
+trap 'rm -rf "$work" "$out.part"' EXIT
 export WINDOWS_LANGUAGE=ru_RU
 (cd "$work" && wixl -a x64 -I "$work" -D Version="$version" -D Publisher="$publisher" \
     -o "$out.part" "$here/dozator.wxs")
