@@ -29,10 +29,13 @@ fonts-liberation2|fonts-liberation
 "
 
 # The Windows edition: mingw-w64's compiler with the posix thread model
-# (with the win32 one GCC 12 cannot compile std::mutex), and the .msi
-# builder (wixl) with msitools' msibuild, which sets the package's code page.
+# (with the win32 one GCC 12 cannot compile std::mutex), GoogleTest's
+# sources, from which its build makes the library for its unit tests, and
+# the .msi builder (wixl) with msitools' msibuild, which sets the package's
+# code page.
 WINDOWS_PACKAGES="
 g++-mingw-w64-x86-64-posix
+googletest
 wixl
 msitools
 "
