@@ -21,9 +21,14 @@ set -eu
 exe=$1 icon=$2 texts=$3 version=$4 publisher=$5 out=$6
 command -v wixl >/dev/null 2>&1 || { echo "missing: wixl (Debian wixl)" >&2; exit 1; }
 command -v msibuild >/dev/null 2>&1 || { echo "missing: msibuild (Debian msitools)" >&2; exit 1; }
+# Windows Installer compares three numbers, up to 255.255.65535.
 case "$version" in
 *[!0-9.]* | "") echo "make-msi: the version must be digits and dots: $version" >&2; exit 2 ;;
 esac
+echo "$version" | awk -F. 'NF == 3 && $1 <= 255 && $2 <= 255 && $3 <= 65535 { ok = 1 } END { exit !ok }' || {
+    echo "make-msi: the version must be three numbers up to 255.255.65535: $version" >&2
+    exit 2
+}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
