@@ -6,8 +6,9 @@
 //   DOZATOR_EXE        a program file whose version resource is read
 //   DOZATOR_VERSION    the project's version, DOZATOR_PUBLISHER its name
 // Suites: Package (the tables), VersionResource, Installed (the package is
-// the one installed product of its upgrade code, with its entry in the
-// installed-apps list), Removed (no product of that upgrade code is left).
+// the one installed product of its upgrade code and the one entry of the
+// product's name in the installed-apps list, with its version, publisher
+// and icon), Removed (neither product nor entry is left).
 #include <gtest/gtest.h>
 #include <windows.h>
 // clang-format off: msi.h needs windows.h first.
@@ -235,9 +236,10 @@ std::vector<std::wstring> RelatedProducts(const Package& package) {
     return products;
 }
 
-std::wstring UninstallValue(const std::wstring& productCode, const wchar_t* name) {
-    const std::wstring key =
-        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productCode;
+constexpr const wchar_t* kUninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+std::wstring UninstallValue(const std::wstring& entry, const wchar_t* name) {
+    const std::wstring key = std::wstring(kUninstall) + L"\\" + entry;
     wchar_t value[1024];
     DWORD size = sizeof value;
     if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) !=
@@ -246,10 +248,27 @@ std::wstring UninstallValue(const std::wstring& productCode, const wchar_t* name
     return value;
 }
 
-TEST(Installed, ThePackageIsTheOneProductOfItsUpgradeCode) {
+// The installed-apps list's entries that bear the design's product name.
+std::vector<std::wstring> EntriesNamedAsTheProduct() {
+    std::vector<std::wstring> entries;
+    HKEY list = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstall, 0, KEY_READ, &list) != ERROR_SUCCESS)
+        return entries;
+    wchar_t entry[256];
+    for (DWORD i = 0, length = 256; RegEnumKeyExW(list, i, entry, &length, nullptr, nullptr,
+                                                  nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, length = 256)
+        if (UninstallValue(entry, L"DisplayName") == Wide(design::kPage.shortName))
+            entries.push_back(entry);
+    RegCloseKey(list);
+    return entries;
+}
+
+TEST(Installed, ThePackageIsTheOneProductOfItsUpgradeCodeAndTheOneEntryInTheList) {
     const Package package(Env(L"DOZATOR_MSI"));
-    EXPECT_EQ(RelatedProducts(package),
-              std::vector<std::wstring>{package.Property(L"ProductCode")});
+    const std::vector<std::wstring> product = {package.Property(L"ProductCode")};
+    EXPECT_EQ(RelatedProducts(package), product);
+    EXPECT_EQ(EntriesNamedAsTheProduct(), product);
 }
 
 TEST(Installed, ItsEntryInTheInstalledAppsListHasTheNameVersionPublisherAndIcon) {
@@ -277,7 +296,7 @@ TEST(Installed, ItsEntryInTheInstalledAppsListHasTheNameVersionPublisherAndIcon)
 TEST(Removed, NoProductOfTheUpgradeCodeAndNoEntryAreLeft) {
     const Package package(Env(L"DOZATOR_MSI"));
     EXPECT_EQ(RelatedProducts(package), std::vector<std::wstring>{});
-    EXPECT_EQ(UninstallValue(package.Property(L"ProductCode"), L"DisplayName"), L"(none)");
+    EXPECT_EQ(EntriesNamedAsTheProduct(), std::vector<std::wstring>{});
 }
 
 }  // namespace
