@@ -38,9 +38,30 @@ void ChildWindow::Register(const wchar_t* className, UINT style, HCURSOR cursor,
 
 void ChildWindow::Create(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
                          int x, int y, int width, int height, HWND parent) {
+    logicalSize_ = {width, height};
     CreateWindowExW(exStyle, className, text, style, x, y, width, height, parent, nullptr,
                     GetModuleHandleW(nullptr), this);
 }
+
+void ChildWindow::Place(const RECT& rect, POINT parentOrigin, int dpi) {
+    dpi_ = dpi;
+    logicalOrigin_ = {rect.left, rect.top};
+    logicalSize_ = {rect.right - rect.left, rect.bottom - rect.top};
+    const classic::Scaler parent{Scale().dpi, parentOrigin};
+    const RECT device = parent.Device(rect.left - parentOrigin.x, rect.top - parentOrigin.y,
+                                      logicalSize_.cx, logicalSize_.cy);
+    SetWindowPos(hwnd_, nullptr, device.left, device.top, device.right - device.left,
+                 device.bottom - device.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ChildWindow::SetDpi(int dpi) {
+    if (dpi == dpi_) return;
+    dpi_ = dpi;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+classic::Scaler ChildWindow::Scale() const { return {dpi_, logicalOrigin_}; }
 
 LRESULT ChildWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "win/classic_look.h"
+
 namespace win {
 
 class ChildWindow {
@@ -18,6 +20,14 @@ public:
     virtual ~ChildWindow();
 
     HWND hwnd() const { return hwnd_; }
+
+    // Places the window at `rect`, in the design's logical pixels from the
+    // client area's origin, at `dpi`; `parentOrigin` is where its parent
+    // lies in the same pixels.
+    void Place(const RECT& rect, POINT parentOrigin, int dpi);
+    // The DPI the window paints at.
+    void SetDpi(int dpi);
+    POINT LogicalOrigin() const { return logicalOrigin_; }
 
 protected:
     // Registers the class once per process; every class shares WindowProc.
@@ -35,6 +45,10 @@ protected:
     // cover paints nothing.
     virtual void Paint(HDC dc, const RECT& dirty) const;
 
+    // The window's logical pixels on its device, and its logical size.
+    classic::Scaler Scale() const;
+    RECT LogicalBounds() const { return {0, 0, logicalSize_.cx, logicalSize_.cy}; }
+
 private:
     // A failure while painting is reported once per window, to the
     // debugger output; the window stays as far as it was painted and the
@@ -46,6 +60,9 @@ private:
 
     HWND hwnd_ = nullptr;
     bool paintFailureReported_ = false;
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    POINT logicalOrigin_{0, 0};
+    SIZE logicalSize_{0, 0};
 };
 
 }  // namespace win

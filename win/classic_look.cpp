@@ -13,14 +13,15 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 namespace {
 
-void FillStrip(HDC dc, int left, int top, int width, int height, COLORREF colour) {
-    const RECT strip{left, top, left + width, top + height};
-    Fill(dc, strip, colour);
+void FillStrip(HDC dc, const Scaler& scale, int left, int top, int width, int height,
+               COLORREF colour) {
+    Fill(dc, scale.Device(left, top, width, height), colour);
 }
 
 }  // namespace
 
-void PaintBevelRing(HDC dc, const RECT& bounds, int inset, int width, bool raised) {
+void PaintBevelRing(HDC dc, const Scaler& scale, const RECT& bounds, int inset, int width,
+                    bool raised) {
     const COLORREF light = Colour(design::kHighlight);
     const COLORREF dark = Colour(design::kShadow);
     const COLORREF topLeft = raised ? light : dark;
@@ -31,18 +32,18 @@ void PaintBevelRing(HDC dc, const RECT& bounds, int inset, int width, bool raise
         const int w = bounds.right - bounds.left - 2 * layer;
         const int h = bounds.bottom - bounds.top - 2 * layer;
         if (w <= 0 || h <= 0) return;
-        FillStrip(dc, left, top, w - 1, 1, topLeft);
-        FillStrip(dc, left, top, 1, h - 1, topLeft);
-        FillStrip(dc, left, top + h - 1, w, 1, bottomRight);
-        FillStrip(dc, left + w - 1, top, 1, h, bottomRight);
+        FillStrip(dc, scale, left, top, w - 1, 1, topLeft);
+        FillStrip(dc, scale, left, top, 1, h - 1, topLeft);
+        FillStrip(dc, scale, left, top + h - 1, w, 1, bottomRight);
+        FillStrip(dc, scale, left + w - 1, top, 1, h, bottomRight);
     }
 }
 
-void PaintFocusRect(HDC dc, const RECT& frame, COLORREF under) {
+void PaintFocusRect(HDC dc, const Scaler& scale, const RECT& frame, COLORREF under) {
     if (frame.right <= frame.left || frame.bottom <= frame.top) return;
     const COLORREF dot = under ^ 0x00FFFFFF;
     auto dotAt = [&](int x, int y) {
-        if ((x - frame.left + y - frame.top) % 2 == 0) SetPixelV(dc, x, y, dot);
+        if ((x - frame.left + y - frame.top) % 2 == 0) Fill(dc, scale.Device(x, y, 1, 1), dot);
     };
     const int right = frame.right - 1;
     const int bottom = frame.bottom - 1;
@@ -61,14 +62,21 @@ RECT FaceInside(const RECT& bounds, int bevelWidth) {
     return {bounds.left + rings, bounds.top + rings, bounds.right - rings, bounds.bottom - rings};
 }
 
-void PaintFace(HDC dc, const RECT& bounds, const Face& face, HFONT font, std::wstring_view caption,
-               bool focusCue) {
-    PaintBevelRing(dc, bounds, 0, face.bevelWidth, true);
-    PaintBevelRing(dc, bounds, face.bevelWidth, face.bevelWidth, face.innerRaised);
-    const RECT inside = FaceInside(bounds, face.bevelWidth);
-    Fill(dc, inside, face.color);
-    if (focusCue) PaintFocusRect(dc, inside, face.color);
+void PaintFace(HDC dc, const Scaler& scale, const RECT& logicalBounds, const Face& face, HFONT font,
+               std::wstring_view caption, bool focusCue) {
+    PaintBevelRing(dc, scale, logicalBounds, 0, face.bevelWidth, true);
+    PaintBevelRing(dc, scale, logicalBounds, face.bevelWidth, face.bevelWidth, face.innerRaised);
+    const RECT inside = FaceInside(logicalBounds, face.bevelWidth);
+    if (inside.right > inside.left && inside.bottom > inside.top)
+        Fill(dc,
+             scale.Device(inside.left, inside.top, inside.right - inside.left,
+                          inside.bottom - inside.top),
+             face.color);
+    if (focusCue) PaintFocusRect(dc, scale, inside, face.color);
     if (caption.empty()) return;
+    const RECT bounds = scale.Device(logicalBounds.left, logicalBounds.top,
+                                     logicalBounds.right - logicalBounds.left,
+                                     logicalBounds.bottom - logicalBounds.top);
     const HGDIOBJ was = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);

@@ -26,7 +26,7 @@ bool Command::GivesCommand(WPARAM key, LPARAM keyData, bool modifierHeld) {
 Command::Command(HWND parent, const design::Control& design)
     : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
             classic::Colour(design.fontColor)},
-      font_(ConsoleFont(design.font.pixelSize)),
+      fontSize_(design.font.pixelSize),
       caption_(Wide(design.caption)) {
     // CS_DBLCLKS: the second press of a double click comes as its own
     // message, which gives nothing.
@@ -56,7 +56,9 @@ void Command::Click() {
 void Command::Paint(HDC dc, const RECT&) const {
     const bool cue =
         GetFocus() == hwnd() && (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
-    classic::PaintFace(dc, classic::ClientRect(hwnd()), face_, font_, caption_, cue);
+    const classic::Scaler scale = Scale();
+    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
+                       caption_, cue);
 }
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,7 +16,6 @@
 
 #include "design/console.h"
 #include "win/child_window.h"
-#include "win/classic_look.h"
 
 namespace win {
 
@@ -46,7 +45,7 @@ private:
     void Click();
 
     classic::Face face_;
-    HFONT font_;
+    int fontSize_;  // logical pixels
     std::wstring caption_;
     bool pressed_ = false;  // a left press inside, not yet released
 };

@@ -69,10 +69,12 @@ std::wstring TFrmMain::Caption() {
            Wide(design::kWindow.title);
 }
 
-RECT TFrmMain::DesignedWindowRect() {
-    RECT rect{0, 0, design::kWindow.clientWidth, design::kWindow.clientHeight};
-    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, 0);
-    OffsetRect(&rect, design::kWindow.left - rect.left, design::kWindow.top - rect.top);
+RECT TFrmMain::DesignedWindowRect(int dpi) {
+    const classic::Scaler scale{dpi, {0, 0}};
+    RECT rect{0, 0, scale.Px(design::kWindow.clientWidth), scale.Px(design::kWindow.clientHeight)};
+    AdjustWindowRectExForDpi(&rect, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi));
+    OffsetRect(&rect, scale.Px(design::kWindow.left) - rect.left,
+               scale.Px(design::kWindow.top) - rect.top);
     return rect;
 }
 
@@ -81,9 +83,17 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale)
     Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW), kIconResource);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     ReadSettings();
-    const RECT frame = DesignedWindowRect();
+    const RECT frame = DesignedWindowRect(static_cast<int>(GetDpiForSystem()));
     Create(kClassName, Caption().c_str(), kWindowStyle, 0, frame.left, frame.top,
            frame.right - frame.left, frame.bottom - frame.top, nullptr);
+    // The monitor the window opens on may have a DPI of its own.
+    SetDpi(static_cast<int>(GetDpiForWindow(hwnd())));
+    if (const int dpi = Scale().dpi; dpi != static_cast<int>(GetDpiForSystem())) {
+        const RECT onMonitor = DesignedWindowRect(dpi);
+        SetWindowPos(hwnd(), nullptr, onMonitor.left, onMonitor.top,
+                     onMonitor.right - onMonitor.left, onMonitor.bottom - onMonitor.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     BuildControls();
     sim::FormCreate(weigher_, clock_(), settings_);
     ShowRecords();
@@ -133,6 +143,8 @@ void TFrmMain::BuildControls() {
         }
         SetWindowPos(window->hwnd(), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const POINT parentOrigin = ParentOrigin(control);
+        origins_.push_back({parentOrigin.x + control.rect.left, parentOrigin.y + control.rect.top});
         built.push_back(window->hwnd());
         controls_.push_back(std::move(window));
     }
@@ -169,6 +181,7 @@ void TFrmMain::BuildControls() {
                            ? static_cast<Command*>(control)->onClick
                            : std::function<void()>());
     }
+    PlaceControls();
     Layout();
 
     // The timer counts from the moment the controls exist; WM_TIMER comes
@@ -181,9 +194,45 @@ void TFrmMain::BuildControls() {
         SetTimer(hwnd(), kTimerId, design::kTimer.intervalMs, nullptr);
 }
 
+void TFrmMain::PlaceControls() {
+    const classic::Scaler scale = Scale();
+    statusBar_->SetDpi(scale.dpi);
+    scrollArea_->SetContentSize(scale.Px(design::kWindow.controlsWidth),
+                                scale.Px(design::kWindow.controlsHeight));
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const design::Rect& r = kControls[i].rect;
+        controls_[i]->Place(
+            {origins_[i].x, origins_[i].y, origins_[i].x + r.width, origins_[i].y + r.height},
+            ParentOrigin(kControls[i]), scale.dpi);
+    }
+    // The moving readout and the bar where the records have them.
+    PlaceWeightPanel();
+    PlaceLevelBar();
+}
+
+POINT TFrmMain::ParentOrigin(const design::Control& control) const {
+    if (control.parent.empty()) return {0, 0};
+    return origins_[static_cast<std::size_t>(design::IndexOf(kControls, control.parent))];
+}
+
+void TFrmMain::PlaceWeightPanel() {
+    const design::Control& panel = design::Find("WeightPanel");
+    const POINT parent = ParentOrigin(panel);
+    const int top = parent.y + weigher_.Display.WeightPanelTop;
+    WeightPanel->Place({parent.x + kWeightPanelLeft, top,
+                        parent.x + kWeightPanelLeft + panel.rect.width, top + panel.rect.height},
+                       parent, Scale().dpi);
+}
+
+void TFrmMain::PlaceLevelBar() {
+    const sim::DisplayRecords& d = weigher_.Display;
+    CmpntShape->SetRows(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width, d.CmpntShapeHeight,
+                        ParentOrigin(design::Find("CmpntShape")), Scale().dpi);
+}
+
 void TFrmMain::Layout() {
     const RECT client = classic::ClientRect(hwnd());
-    const int barHeight = design::kStatusBar.height;
+    const int barHeight = StatusBar::Height(Scale().dpi);
     const int above = std::max<int>(0, client.bottom - barHeight);
     SetWindowPos(statusBar_->hwnd(), nullptr, 0, above, client.right, barHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -204,11 +253,9 @@ void TFrmMain::ShowRecords() {
     bool toldWithFocus = false;
     if (d.WeightPanelCaption != shown_.WeightPanelCaption)
         WeightPanel->SetCaption(Wide(d.WeightPanelCaption));
-    if (d.WeightPanelTop != shown_.WeightPanelTop)
-        SetWindowPos(WeightPanel->hwnd(), nullptr, kWeightPanelLeft, d.WeightPanelTop, 0, 0,
-                     SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (d.WeightPanelTop != shown_.WeightPanelTop) PlaceWeightPanel();
     if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop)
-        CmpntShape->SetRows(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width, d.CmpntShapeHeight);
+        PlaceLevelBar();
     if (d.ClockText != shown_.ClockText)
         statusBar_->SetPartText(StatusBar::kPartCount - 1, Wide(d.ClockText));
 
@@ -281,6 +328,22 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             if (statusBar_) Layout();
             return 0;
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another DPI, or its DPI changed: the
+            // system's suggested rectangle keeps the window's place, and
+            // every control is placed and painted at the new scale.
+            SetDpi(HIWORD(wParam));
+            if (statusBar_) PlaceControls();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            if (statusBar_) {
+                Layout();
+                RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+            }
+            return 0;
+        }
         case WM_TIMER:
             if (wParam == kTimerId) TimerTimer();
             return 0;

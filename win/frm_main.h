@@ -38,8 +38,8 @@ public:
     static sim::LocalTime SystemClock();
     static std::wstring Caption();
     // The window rectangle that gives the designed client area, placed as
-    // designed.
-    static RECT DesignedWindowRect();
+    // designed, at a DPI (the design's pixels are at 96).
+    static RECT DesignedWindowRect(int dpi = USER_DEFAULT_SCREEN_DPI);
 
     const sim::Weigher& weigher() const { return weigher_; }
     const sim::RegionalSettings& settings() const { return settings_; }
@@ -52,6 +52,12 @@ protected:
 private:
     void BuildControls();
     void Layout();
+    // Every control at its design place, scaled to the window's DPI.
+    void PlaceControls();
+    void PlaceWeightPanel();
+    void PlaceLevelBar();
+    // A control's parent's logical origin in the client area.
+    POINT ParentOrigin(const design::Control& control) const;
     void ShowRecords();
     void ReadSettings();
     // Tab and Shift+Tab: the next or previous command that can be given,
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<ScrollArea> scrollArea_;
     std::unique_ptr<StatusBar> statusBar_;
     std::vector<std::unique_ptr<ChildWindow>> controls_;  // the design's order
+    std::vector<POINT> origins_;                          // each control's designed logical origin
 
     static constexpr int kCommandCount = static_cast<int>(design::kTabOrder.size());
     std::array<Command*, kCommandCount> commands_{};  // Tab order

@@ -14,7 +14,7 @@ constexpr wchar_t kClassName[] = L"DozatorPanel";
 Panel::Panel(HWND parent, const design::Control& design)
     : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
             classic::Colour(design.fontColor)},
-      font_(ConsoleFont(design.font.pixelSize)),
+      fontSize_(design.font.pixelSize),
       caption_(Wide(design.caption)) {
     Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
     const design::Rect& r = design.rect;
@@ -33,7 +33,9 @@ void Panel::SetCaption(std::wstring caption) {
 }
 
 void Panel::Paint(HDC dc, const RECT&) const {
-    classic::PaintFace(dc, classic::ClientRect(hwnd()), face_, font_, caption_, false);
+    const classic::Scaler scale = Scale();
+    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
+                       caption_, false);
 }
 
 }  // namespace win

@@ -7,7 +7,6 @@
 
 #include "design/console.h"
 #include "win/child_window.h"
-#include "win/classic_look.h"
 
 namespace win {
 
@@ -26,7 +25,7 @@ protected:
 
 private:
     classic::Face face_;
-    HFONT font_;
+    int fontSize_;  // logical pixels
     std::wstring caption_;
 };
 

@@ -1,7 +1,11 @@
 // A picture control: shows its picture unscaled from the top-left corner,
-// clipped to the control. It is not opaque: where the picture does not
-// reach, its parent panel shows through.
+// clipped to the control; at another DPI enlarged as the Linux desktop
+// enlarges it (nearest neighbour over the picture's logical place). It is not opaque: where
+// the picture does not reach, its parent panel shows through.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "design/console.h"
 #include "win/artwork.h"
@@ -19,7 +23,19 @@ protected:
     void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
+    // The picture at a DPI other than 96: 32-bit top-down rows, made
+    // again when the DPI or the picture's place changes.
+    struct Scaled {
+        int dpi = 0;
+        POINT origin{0, 0};
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    const Scaled& ScaledPicture(const classic::Scaler& scale) const;
+
     const artwork::Bitmap* bitmap_;
+    mutable Scaled scaled_;
 };
 
 }  // namespace win

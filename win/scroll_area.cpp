@@ -35,6 +35,13 @@ ScrollArea::ScrollArea(HWND parent, COLORREF colour, int contentWidth, int conte
     Layout();
 }
 
+void ScrollArea::SetContentSize(int width, int height) {
+    if (width == contentWidth_ && height == contentHeight_) return;
+    contentWidth_ = width;
+    contentHeight_ = height;
+    Layout();
+}
+
 void ScrollArea::Layout() {
     const RECT client = classic::ClientRect(hwnd());
     SCROLLINFO info{};

@@ -30,6 +30,9 @@ public:
     // a margin round it where there is room, as the Linux desktop does.
     void EnsureVisible(HWND child);
 
+    // The extent of the controls, in device pixels.
+    void SetContentSize(int width, int height);
+
     // The scroll position.
     POINT Position() const { return position_; }
 

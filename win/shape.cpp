@@ -19,16 +19,18 @@ Shape::Shape(HWND parent, const design::Control& design) : brush_(classic::Colou
            r.left, r.top, r.width, r.height, parent);
 }
 
-void Shape::SetRows(int left, int top, int width, int height) {
-    SetWindowPos(hwnd(), nullptr, left, top, width, std::max(0, height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+void Shape::SetRows(int left, int top, int width, int height, POINT parentOrigin, int dpi) {
+    Place({parentOrigin.x + left, parentOrigin.y + top, parentOrigin.x + left + width,
+           parentOrigin.y + top + std::max(0, height)},
+          parentOrigin, dpi);
 }
 
 void Shape::Paint(HDC dc, const RECT&) const {
-    const RECT all = classic::ClientRect(hwnd());
-    classic::Fill(dc, all, classic::Colour(design::kBlack));
-    const RECT inside{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
-    classic::Fill(dc, inside, brush_);
+    const classic::Scaler scale = Scale();
+    const RECT all = LogicalBounds();
+    classic::Fill(dc, scale.Device(0, 0, all.right, all.bottom), classic::Colour(design::kBlack));
+    if (all.right > 2 && all.bottom > 2)
+        classic::Fill(dc, scale.Device(1, 1, all.right - 2, all.bottom - 2), brush_);
 }
 
 }  // namespace win

@@ -13,26 +13,29 @@ namespace {
 constexpr wchar_t kClassName[] = L"DozatorStatusBar";
 constexpr const design::StatusBar& kBar = design::kStatusBar;
 
-void PaintSizeGrip(HDC dc, const RECT& grip) {
-    const int cornerX = grip.right - 1;
-    const int cornerY = grip.bottom - 1;
+void PaintSizeGrip(HDC dc, const classic::Scaler& scale, int logicalWidth) {
+    const int cornerX = logicalWidth - 1;
+    const int cornerY = kBar.height - 1;
     for (const design::GripLine& line : design::kSizeGrip) {
         const COLORREF colour =
             classic::Colour(line.highlight ? design::kHighlight : design::kShadow);
         // From `distance` left of the corner to `distance` above it, both
-        // ends included.
+        // ends included, each logical pixel on the device's.
         for (int step = 0; step <= line.distance; ++step)
-            SetPixelV(dc, cornerX - line.distance + step, cornerY - step, colour);
+            classic::Fill(dc, scale.Device(cornerX - line.distance + step, cornerY - step, 1, 1),
+                          colour);
     }
 }
 
 }  // namespace
 
-StatusBar::StatusBar(HWND parent) : font_(ConsoleFont(kBar.font.pixelSize)) {
+StatusBar::StatusBar(HWND parent) {
     Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
     Create(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, kBar.height,
            parent);
 }
+
+int StatusBar::Height(int dpi) { return classic::Scaler{dpi, {0, 0}}.Px(kBar.height); }
 
 void StatusBar::SetPartText(int index, std::wstring text) {
     if (index < 0 || index >= kPartCount) return;
@@ -45,48 +48,75 @@ void StatusBar::SetPartText(int index, std::wstring text) {
     if (IntersectRect(&visible, &part, &client)) InvalidateRect(hwnd(), &visible, FALSE);
 }
 
-RECT StatusBar::PartRect(int index) const {
+classic::Scaler StatusBar::BarScale() const {
+    classic::Scaler scale = Scale();
+    POINT top{0, 0};
+    MapWindowPoints(hwnd(), GetParent(hwnd()), &top, 1);
+    scale.origin = {0, MulDiv(top.y, USER_DEFAULT_SCREEN_DPI, scale.dpi)};
+    return scale;
+}
+
+int StatusBar::LogicalWidth() const {
+    return MulDiv(classic::ClientRect(hwnd()).right, USER_DEFAULT_SCREEN_DPI, Scale().dpi);
+}
+
+RECT StatusBar::LogicalPartRect(int index) const {
     if (index < 0 || index >= kPartCount) return {};
-    const RECT client = classic::ClientRect(hwnd());
     int previousEdge = 0;
     for (int i = 0; i < index; ++i) previousEdge += kBar.partWidths[static_cast<std::size_t>(i)];
     const int left = index == 0 ? 0 : previousEdge + kBar.partGap;
     const int right = index == kPartCount - 1
-                          ? client.right
+                          ? LogicalWidth()
                           : previousEdge + kBar.partWidths[static_cast<std::size_t>(index)];
-    return {left, kBar.partTop, std::max(left, right), client.bottom};
+    return {left, kBar.partTop, std::max(left, right), kBar.height};
+}
+
+RECT StatusBar::PartRect(int index) const {
+    const RECT logical = LogicalPartRect(index);
+    if (logical.right <= logical.left) return {};
+    const RECT client = classic::ClientRect(hwnd());
+    RECT part = BarScale().Device(logical.left, logical.top, logical.right - logical.left,
+                                  logical.bottom - logical.top);
+    part.bottom = client.bottom;
+    if (index == kPartCount - 1) part.right = std::max(part.left, client.right);
+    return part;
 }
 
 RECT StatusBar::GripRect() const {
     const RECT client = classic::ClientRect(hwnd());
-    return {client.right - kBar.gripSize, client.bottom - kBar.gripSize, client.right,
-            client.bottom};
+    const int size = Scale().Px(kBar.gripSize);
+    return {client.right - size, client.bottom - size, client.right, client.bottom};
 }
 
 void StatusBar::Paint(HDC dc, const RECT&) const {
+    const classic::Scaler scale = BarScale();
     const RECT client = classic::ClientRect(hwnd());
     classic::Fill(dc, client, classic::Colour(design::kButtonFace));
-    const HGDIOBJ was = SelectObject(dc, font_);
+    const HGDIOBJ was = SelectObject(dc, ConsoleFont(scale.Px(kBar.font.pixelSize)));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, classic::Colour(design::kStatusText));
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const int logicalWidth = LogicalWidth();
     for (int i = 0; i < kPartCount; ++i) {
+        const RECT logical = LogicalPartRect(i);
+        if (logical.right <= logical.left || logical.left >= logicalWidth) continue;
+        classic::PaintBevelRing(dc, scale, logical, 0, 1, false);
         const RECT part = PartRect(i);
-        if (part.right <= part.left || part.left >= client.right) continue;
-        classic::PaintBevelRing(dc, part, 0, 1, false);
-        const RECT inside{part.left + 1, part.top + 1, part.right - 1, part.bottom - 1};
+        const int ring = scale.Px(1);
+        const RECT inside{part.left + ring, part.top + ring, part.right - ring, part.bottom - ring};
         const std::wstring& text = texts_[static_cast<std::size_t>(i)];
         if (text.empty() || inside.right <= inside.left) continue;
         const int y = inside.top + (inside.bottom - inside.top - metrics.tmHeight) / 2;
         // ETO_IGNORELANGUAGE: every character in the order it is stored,
         // whatever its direction, as the console's bar shows it.
-        ExtTextOutW(dc, inside.left + kBar.textMargin, y, ETO_CLIPPED | ETO_IGNORELANGUAGE, &inside,
-                    text.data(), static_cast<UINT>(text.size()), nullptr);
+        ExtTextOutW(dc, inside.left + scale.Px(kBar.textMargin), y,
+                    ETO_CLIPPED | ETO_IGNORELANGUAGE, &inside, text.data(),
+                    static_cast<UINT>(text.size()), nullptr);
     }
     SelectObject(dc, was);
-    PaintSizeGrip(dc, GripRect());
+    PaintSizeGrip(dc, scale, logicalWidth);
 }
 
 LRESULT StatusBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

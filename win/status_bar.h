@@ -25,17 +25,26 @@ public:
         return texts_.at(static_cast<std::size_t>(index));
     }
 
-    // The part's rectangle in the bar; empty past the right edge.
+    // The part's rectangle in the bar, in device pixels; empty past the
+    // right edge.
     RECT PartRect(int index) const;
-    // The grip's square in the bar.
+    // The grip's square in the bar, in device pixels.
     RECT GripRect() const;
+    // The bar's height at a DPI.
+    static int Height(int dpi);
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& dirty) const override;
 
 private:
-    HFONT font_;
+    // The bar's logical pixels: it lies at the client's bottom, whose
+    // logical row is the device row scaled back.
+    classic::Scaler BarScale() const;
+    // The part's rectangle in the bar's logical pixels.
+    RECT LogicalPartRect(int index) const;
+    int LogicalWidth() const;
+
     std::array<std::wstring, kPartCount> texts_{};
 };
 

@@ -16,11 +16,11 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb at depth 24 on a display number it picks itself, with no
-# window manager, sets $xvfb to its process and exports DISPLAY for the X11
-# platform alone.
+# Starts Xvfb at depth 24 (screen size $1, else 1280x1024) on a display
+# number it picks itself, with no window manager, sets $xvfb to its process
+# and exports DISPLAY for the X11 platform alone.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do
         [ -s "$tmp/display" ] && break

@@ -8,11 +8,16 @@
 // caption can be seen. The controls' places come from the design, the
 // readout's from the weigher at rest.
 //
-//   shotcompare [--outside-only] LINUX.ppm WINDOWS.ppm
+//   shotcompare [--outside-only] [--dpi=N] LINUX.ppm WINDOWS.ppm
 //
 // --outside-only judges the pixels outside the boxes alone and only reports
 // the ink: for a run in which the two editions draw different faces. Each
 // box then holds the ink of both shots.
+// --dpi=N: both shots are at N dots per inch (the Linux desktop at scale
+// factor N / 96): the design's rectangles are scaled as both editions
+// scale them, and the size grip's square is left out, since the Linux
+// desktop strokes its diagonal lines with a pen of the scaled width and the
+// Windows edition draws each of their logical pixels as its device block.
 //
 // Exit code 0 when both hold; 1 with what differs on stdout.
 #include <QImage>
@@ -37,6 +42,14 @@ struct TextBox {
 };
 
 QRect ToQRect(const design::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// A logical coordinate from the client's origin at `dpi`, rounded half up.
+int Px(int logical, int dpi) { return (2 * logical * dpi + 96) / 192; }
+
+QRect Scaled(const QRect& r, int dpi) {
+    return QRect(QPoint(Px(r.left(), dpi), Px(r.top(), dpi)),
+                 QPoint(Px(r.left() + r.width(), dpi) - 1, Px(r.top() + r.height(), dpi) - 1));
+}
 
 // The control's rectangle in the client area at rest, clipped by its
 // ancestors.
@@ -73,9 +86,21 @@ int Ink(const QImage& image, const QRect& box, QRgb face) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool outsideOnly = argc == 4 && std::string_view(argv[1]) == "--outside-only";
-    if (argc != 3 && !outsideOnly) {
-        std::fprintf(stderr, "usage: shotcompare [--outside-only] LINUX.ppm WINDOWS.ppm\n");
+    bool outsideOnly = false;
+    int dpi = 96;
+    int files = 1;
+    for (; files < argc && std::string_view(argv[files]).starts_with("--"); ++files) {
+        const std::string_view option = argv[files];
+        if (option == "--outside-only")
+            outsideOnly = true;
+        else if (option.starts_with("--dpi="))
+            dpi = std::atoi(argv[files] + 6);
+        else
+            files = argc;
+    }
+    if (argc - files != 2 || dpi < 96) {
+        std::fprintf(stderr,
+                     "usage: shotcompare [--outside-only] [--dpi=N] LINUX.ppm WINDOWS.ppm\n");
         return 2;
     }
     const char* linuxFile = argv[argc - 2];
@@ -101,8 +126,8 @@ int main(int argc, char** argv) {
         QRect clip;
         const QRect placed = Placed(control, rest.Display, &clip);
         const int rings = 2 * control.bevelWidth;
-        const QRect inside = placed.adjusted(rings, rings, -rings, -rings)
-                                 .intersected(clip)
+        const QRect inside = Scaled(placed.adjusted(rings, rings, -rings, -rings), dpi)
+                                 .intersected(Scaled(clip, dpi))
                                  .intersected(linux.rect());
         const QRgb face = control.color.Argb();
         QRect ink;
@@ -120,11 +145,18 @@ int main(int argc, char** argv) {
                          face});
     }
 
+    QRect leftOut;
+    if (dpi != 96) {
+        // The pen reaches a logical pixel past the square.
+        const int grip = Px(design::kStatusBar.gripSize + 1, dpi);
+        leftOut = QRect(linux.width() - grip, linux.height() - grip, grip, grip);
+    }
+
     bool same = true;
     int differing = 0;
     for (int y = 0; y < linux.height(); ++y) {
         for (int x = 0; x < linux.width(); ++x) {
-            bool inBox = false;
+            bool inBox = leftOut.contains(x, y);
             for (const TextBox& box : boxes) inBox = inBox || box.box.contains(x, y);
             if (inBox || At(linux, x, y) == At(windows, x, y)) continue;
             if (++differing <= 10) {

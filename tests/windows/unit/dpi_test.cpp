@@ -1,0 +1,136 @@
+// The window at another DPI: the design's logical pixels scaled from the
+// client's origin and rounded half up, as the Linux desktop's scale factor
+// maps them, and a DPI change (WM_DPICHANGED, which the system sends when
+// the window moves to a monitor of another DPI) followed to the new scale
+// and back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "design/console.h"
+#include "win/classic_look.h"
+#include "win/frm_main.h"
+#include "win/text.h"
+
+namespace {
+
+TEST(DpiScale, LogicalPixelsScaleFromTheClientOriginRoundingHalfUp) {
+    const win::classic::Scaler at144{144, {0, 0}};
+    const struct {
+        int logical;
+        int device;
+    } cases[] = {{0, 0},     {1, 2},     {2, 3},   {3, 5},  {87, 131},
+                 {487, 731}, {604, 906}, {-1, -1}, {-3, -4}};
+    for (const auto& c : cases) EXPECT_EQ(at144.Px(c.logical), c.device) << c.logical;
+    // A 1-pixel line is one or two device pixels wide by where it lies, and
+    // rectangles that meet stay meeting.
+    const win::classic::Scaler inside{144, {87, 373}};
+    const RECT first = inside.Device(0, 0, 1, 1);
+    const RECT second = inside.Device(1, 0, 1, 1);
+    EXPECT_EQ(first.right - first.left, 1);
+    EXPECT_EQ(second.right - second.left, 2);
+    EXPECT_EQ(first.right, second.left);
+    const win::classic::Scaler design{USER_DEFAULT_SCREEN_DPI, {87, 373}};
+    const RECT same = design.Device(3, 4, 5, 6);
+    EXPECT_EQ(same.left, 3);
+    EXPECT_EQ(same.top, 4);
+    EXPECT_EQ(same.right, 8);
+    EXPECT_EQ(same.bottom, 10);
+}
+
+// The command panel whose caption is `caption`, among the window's
+// descendants.
+HWND FindCommand(HWND window, const std::wstring& caption) {
+    struct Search {
+        std::wstring caption;
+        HWND found = nullptr;
+    } search{caption};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t className[64] = L"";
+            wchar_t text[128] = L"";
+            GetClassNameW(child, className, 64);
+            GetWindowTextW(child, text, 128);
+            if (std::wstring(className) == L"DozatorCommand" && s->caption == text) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+RECT RectInClient(HWND window, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Sends what the system sends: the new DPI and a window rectangle for it.
+// The suggested frame is the one the window has now, which the system would
+// scale too on a monitor of that DPI.
+void ChangeDpi(HWND window, int dpi) {
+    const win::classic::Scaler scale{dpi, {0, 0}};
+    RECT suggested{0, 0, scale.Px(design::kWindow.clientWidth),
+                   scale.Px(design::kWindow.clientHeight)};
+    AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+TEST(DpiChange, TheWindowAndItsControlsFollowTheNewScale) {
+    win::TFrmMain window([] { return sim::LocalTime{2026, 12, 16, 3, 15, 7, 3, 0}; });
+    ASSERT_NE(window.hwnd(), nullptr);
+    const int dpi = static_cast<int>(GetDpiForWindow(window.hwnd()));
+    ASSERT_EQ(dpi, USER_DEFAULT_SCREEN_DPI) << "the run's prefix is at 96 DPI";
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    const design::Control& start = design::Find("StartingPanel");
+    const HWND command = FindCommand(window.hwnd(), win::Wide(start.caption));
+    ASSERT_NE(command, nullptr);
+    // The command lies inside ManagementPanel; its designed place in the
+    // client area is the sum of the two.
+    const design::Rect& group = design::Find(start.parent).rect;
+    const int left = group.left + start.rect.left;
+    const int top = group.top + start.rect.top;
+
+    const struct {
+        int dpi;
+        SIZE client;
+    } steps[] = {{144, {906, 731}}, {120, {755, 609}}, {96, {604, 487}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.dpi);
+        ChangeDpi(window.hwnd(), step.dpi);
+        const SIZE client = ClientSize(window.hwnd());
+        EXPECT_EQ(client.cx, step.client.cx);
+        EXPECT_EQ(client.cy, step.client.cy);
+        const win::classic::Scaler scale{step.dpi, {0, 0}};
+        const RECT placed = RectInClient(window.hwnd(), command);
+        EXPECT_EQ(placed.left, scale.Px(left));
+        EXPECT_EQ(placed.top, scale.Px(top));
+        EXPECT_EQ(placed.right, scale.Px(left + start.rect.width));
+        EXPECT_EQ(placed.bottom, scale.Px(top + start.rect.height));
+        // The status bar keeps the bottom, at the scaled height, and the
+        // controls fit above it without scroll bars.
+        const HWND bar = FindWindowExW(window.hwnd(), nullptr, L"DozatorStatusBar", nullptr);
+        ASSERT_NE(bar, nullptr);
+        const RECT barRect = RectInClient(window.hwnd(), bar);
+        EXPECT_EQ(barRect.bottom, client.cy);
+        EXPECT_EQ(barRect.bottom - barRect.top, scale.Px(design::kStatusBar.height));
+        const HWND area = FindWindowExW(window.hwnd(), nullptr, L"DozatorScrollArea", nullptr);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(GetWindowLongW(area, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    }
+}
+
+}  // namespace
