@@ -10,6 +10,12 @@
 //     clicked, from the scheduler's per-thread accounting, PASS or FAIL
 //     against the target.
 // The exit code is 1 when a target is missed.
+// The design first: Xlib's macros (None among them) would otherwise rewrite
+// its names.
+// clang-format off
+#include "design/console.h"
+// clang-format on
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -32,8 +38,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "design/console.h"
 
 namespace {
 
