@@ -8,8 +8,9 @@
 // The site's build puts the regional reader (regional.js) before this file
 // inside one function, as `regionalModule(module)` and its `regional`; the
 // core's factory, createDozatorCore, is the only global, since a page opened
-// from disk cannot load modules. The markup preloads the core's script; this
-// one runs it once the markup's first frame is out.
+// from disk cannot load modules. The core's script is fetched and run only
+// once the markup's first frame is out: a preload of it would share the
+// network and the processor with the font and the pictures of that frame.
 "use strict";
 
 var TICK_MS = 1000;
@@ -47,10 +48,9 @@ function withoutRebuildAdvice(message) {
   return message.replace(/\s*Build with -s ?ASSERTIONS(=1)? for more info\.?$/, "");
 }
 
-// The core's factory, from its script: served, the one the markup has
-// preloaded, which fetches the .wasm beside it; from disk (file://) the
-// browser refuses to fetch the .wasm, so the copy with the WebAssembly
-// embedded is loaded instead.
+// The core's factory, from its script: served, the one that fetches the
+// .wasm beside it; from disk (file://) the browser refuses to fetch the
+// .wasm, so the copy with the WebAssembly embedded is loaded instead.
 // A script that arrives cut short or damaged still "loads": its error
 // goes to the window, and it defines no factory.
 function coreFactory() {
@@ -227,11 +227,11 @@ function show(records) {
   // it is read with the focus, as the new focus's description: a live
   // region's message and the focus speech would cut each other off (Orca
   // 43 presents both at once, interrupting).
-  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled) {
+  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !handingOn) {
     var next = nextEnabled(focusedIndex, 1);
     if (next) {
-      if (told) describe(next, told);
-      next.focus();
+      if (told) handOnTelling(commandButtons[focusedIndex], next, told);
+      else next.focus();
       told = "";
     }
   }
@@ -246,13 +246,50 @@ function describe(button, text) {
   var description = byId(button.id + "Hint");
   if (!ownDescriptions.has(description)) ownDescriptions.set(description, description.textContent);
   description.textContent = text;
+  referAfresh(button);
 }
 
 // A command told something with the focus says its own description again
 // once the focus has left it.
-function describeOwn(event) {
-  var description = byId(event.currentTarget.id + "Hint");
-  if (ownDescriptions.has(description)) description.textContent = ownDescriptions.get(description);
+function describeOwn(button) {
+  var description = byId(button.id + "Hint");
+  if (!ownDescriptions.has(description) || description.textContent === ownDescriptions.get(description))
+    return;
+  description.textContent = ownDescriptions.get(description);
+  referAfresh(button);
+}
+
+// The descriptions' texts are hidden, outside the accessibility tree, and
+// Chromium (156) does not see a change there until the button is looked at
+// again for another reason, such as the focus arriving, and then reports
+// the new description after the focus move. Naming the text afresh makes it
+// look at the button now.
+function referAfresh(button) {
+  var reference = button.getAttribute("aria-describedby");
+  button.removeAttribute("aria-describedby");
+  button.setAttribute("aria-describedby", reference);
+}
+
+// The phrase is the next command's description a while before the focus
+// moves there. Chromium (156) sends the accessibility tree's changes at
+// most every 150 ms, at once only when the focus moves; a description
+// changed in the batch that moves the focus is reported after the focus
+// move, and Orca 43 says it again after the focus speech that has just
+// said it. Reported while another command has the focus, it is passed over.
+// A Tab pressed meanwhile takes the focus on from the disabled command
+// itself, and the phrase stays unsaid.
+var DESCRIBED_BEFORE_FOCUS_MS = 250;
+var handingOn = null;  // the command the focus is leaving, meanwhile
+
+function handOnTelling(from, next, text) {
+  describe(next, text);
+  handingOn = from;
+  setTimeout(function () {
+    handingOn = null;
+    var focus = document.activeElement;
+    if ((focus === from || focus === document.body) && !next.disabled) next.focus();
+    else if (focus !== next) describeOwn(next);
+  }, DESCRIBED_BEFORE_FOCUS_MS);
 }
 
 // Where the focus stays, the phrase goes to the polite live region; the
@@ -502,12 +539,49 @@ function onKeyDown(event) {
 // technology, reading the focus once the task is over, never sees; the
 // browser's own Tab then moves the focus, once. (Moving the focus to the
 // command from here, inside the key press, lost that first focus change
-// for Orca 43 with Chromium: it was not spoken.)
+// for Orca 43 with Chromium: it was not spoken.) The element is focusable
+// for that moment alone: Orca 43, reading the page aloud when a Tab comes,
+// puts its caret back on the heading, and Chromium then gives a focusable
+// heading the focus, away from the command the Tab has just reached.
 function tabFromNothing(event) {
   if (!core || event.ctrlKey || event.altKey || event.metaKey) return;
   var from = event.shiftKey ? weightAnnounced : heading;
+  from.tabIndex = -1;
   from.focus({ preventScroll: true });
   from.blur();
+  from.removeAttribute("tabindex");
+}
+
+// Orca 43 reads the page aloud on load; a key stops it, and it puts its
+// caret back where it was reading, outside the commands. Chromium (156)
+// then moves the focus there, to nothing, just after a Tab has brought it
+// to a command, which is never spoken. A command a Tab has just reached
+// takes back a focus lost to nothing within this time.
+var TABBED_FOCUS_KEPT_MS = 1000;
+
+function keepTabbedFocus() {
+  var tabbing = false;  // from a Tab's key press until the task after it
+  var reached = null;  // the command that Tab reached, and when
+  document.addEventListener("keydown", function (event) {
+    if (event.key !== "Tab") return;
+    tabbing = true;
+    inTaskOfItsOwn(function () { tabbing = false; })();
+  }, true);
+  document.addEventListener("focusin", function (event) {
+    if (tabbing && commandButtons.indexOf(event.target) >= 0)
+      reached = { button: event.target, at: performance.now() };
+  });
+  commandButtons.forEach(function (button) {
+    button.addEventListener("blur", function (event) {
+      if (tabbing || event.relatedTarget || !reached || reached.button !== button ||
+          performance.now() - reached.at > TABBED_FOCUS_KEPT_MS)
+        return;
+      inTaskOfItsOwn(function () {
+        if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
+          button.focus({ preventScroll: true });
+      })();
+    });
+  });
 }
 
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
@@ -574,7 +648,7 @@ function watchPictures() {
 }
 
 // The hidden pictures are left out of the first frame (the markup has them
-// wait); once the page has loaded they are fetched, long before a gate
+// wait); once the first frame is out they are fetched, long before a gate
 // first moves.
 function loadHiddenPictures() {
   Array.prototype.forEach.call(canvas.querySelectorAll(".picture img[loading=lazy]"),
@@ -608,25 +682,43 @@ function start(module, separator) {
 }
 
 // The first frame is the markup's alone: the core's script, the helper
-// thread and the binding wait until the page has loaded (the pictures shown
-// and the font) and that frame is out. A hidden page draws no frames and
-// goes on at once.
+// thread, the hidden pictures and the service worker wait until the page
+// has loaded (the pictures shown), its caption font is in and the frame that
+// shows them is on the screen. Each of them holds the processor for tens of
+// milliseconds; started in the frame's own callbacks, they fall between its
+// painting and its raster and draw, which on a busy machine put it off by
+// more than they take (Chromium 156, traced). So the start waits for two
+// frames and a task, by which time that frame has been presented in
+// Chromium's traces. A hidden page draws no frames and goes on at once.
 function afterFirstFrame() {
   return new Promise(function (resolve) {
     var next = inTaskOfItsOwn(resolve);
-    function onHidden() {
-      if (document.visibilityState !== "hidden") return;
+    var waiting = true;
+    function go() {
+      if (!waiting) return;
+      waiting = false;
       document.removeEventListener("visibilitychange", onHidden);
       next();
     }
+    function onHidden() {
+      if (document.visibilityState === "hidden") go();
+    }
     function loaded() {
       document.addEventListener("visibilitychange", onHidden);
-      if (document.visibilityState === "hidden") onHidden();
-      else requestAnimationFrame(function () { next(); });
+      onHidden();
+      fontsIn().then(function () {
+        requestAnimationFrame(function () { requestAnimationFrame(go); });
+      });
     }
     if (document.readyState === "complete") loaded();
     else window.addEventListener("load", loaded);
   });
+}
+
+// Settles once no font the page uses is still loading, whether it came or
+// failed (loadFont() tells which).
+function fontsIn() {
+  return document.fonts && document.fonts.ready ? document.fonts.ready : Promise.resolve();
 }
 
 // A task of its own for each step of the start-up, so that none holds the
@@ -662,27 +754,30 @@ commandButtons.forEach(function (button) {
   button.addEventListener("pointercancel", onPointerCancel);
   button.addEventListener("lostpointercapture", onPointerCancel);
   button.addEventListener("click", onClick);
-  button.addEventListener("blur", describeOwn);
+  button.addEventListener("blur", function () { describeOwn(button); });
 });
 document.addEventListener("mousedown", keepFocus);
 document.addEventListener("pointerdown", forgetTapElsewhere, true);
 document.addEventListener("keydown", onKeyDown);
+keepTabbedFocus();
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
 window.addEventListener("languagechange", function () {
   if (helper) helper.postMessage({ language: language() });
   else if (core) readSettingsHere();
 });
-window.addEventListener("load", function () {
-  loadHiddenPictures();
-  keepOffline();
-});
 
 // The script has run: the markup's own failure text, which names this
 // file, stays away.
 page.classList.add("scripted");
 
+// The service worker's install fetches the whole site: after the start-up,
+// however it ended.
 afterFirstFrame()
-  .then(function () { return Promise.all([loadCore(), loadFont(), startHelperThread()]); })
+  .then(function () {
+    loadHiddenPictures();
+    return Promise.all([loadCore(), loadFont(), startHelperThread()]);
+  })
   .then(inTaskOfItsOwn(function (loaded) { start(loaded[0], loaded[2]); }))
-  .catch(fail);
+  .catch(fail)
+  .then(keepOffline);
