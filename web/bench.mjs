@@ -217,7 +217,7 @@ async function main() {
     throw new Error(`${siteDir}/index.html is missing: build the site with web/build-site.sh`);
   // Before any figure, when it is missing.
   const lighthouse = startUpOnly ? null : await loadLighthouse();
-  const server = await serveCounted(siteDir, new Map());
+  const server = await serveCounted(siteDir);
   try {
     await measureStartUp(server);
     if (lighthouse) printLighthouse(await runLighthouse(lighthouse, server.url, LIGHTHOUSE_RUNS));

@@ -1,9 +1,15 @@
 // The site served by the project's own server (web/serve.mjs) on a free
-// port of 127.0.0.1, with two additions the benchmark needs: pages held in
-// memory (the floor) served beside the site with the same headers, and a
-// count of the bytes sent for each request, headers included.
+// port of 127.0.0.1, with two additions the benchmark needs: pages of its
+// own (the floor) served beside the site, and a count of the bytes sent for
+// each request, headers included. A page is written to a folder of its own
+// and served by the same server code as the site's files, so that it is
+// found, checked, dated and compressed as they are; one held in memory would
+// skip the file system's steps that each file of the site takes.
 
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import http from "node:http";
+import os from "node:os";
+import path from "node:path";
 
 import { createServer } from "../serve.mjs";
 
@@ -16,9 +22,18 @@ function countResponse(request, response, onSent) {
   response.on("finish", () => onSent(request.url, socket.bytesWritten - before));
 }
 
-// pages: a Map from a request path ("/floor.html") to an HTML text.
-export async function serveCounted(siteDir, pages) {
+// pages.set(requestPath, html) adds a page ("/floor.html") beside the site.
+export async function serveCounted(siteDir) {
   const siteHandler = createServer(siteDir).listeners("request")[0];
+  const pagesDir = mkdtempSync(path.join(os.tmpdir(), "dozator-bench-pages-"));
+  const pagesHandler = createServer(pagesDir).listeners("request")[0];
+  const pagePaths = new Set();
+  const pages = {
+    set(requestPath, html) {
+      writeFileSync(path.join(pagesDir, path.posix.basename(requestPath)), html);
+      pagePaths.add(requestPath);
+    },
+  };
   let sent = null;  // [url, bytes] while counting
   let active = 0;
   let lastActivity = Date.now();
@@ -30,16 +45,8 @@ export async function serveCounted(siteDir, pages) {
       lastActivity = Date.now();
     });
     if (sent) countResponse(request, response, (url, bytes) => sent && sent.push([url, bytes]));
-    const page = pages.get(new URL(request.url, "http://localhost").pathname);
-    if (page === undefined) return siteHandler(request, response);
-    const body = Buffer.from(page, "utf8");
-    response.writeHead(200, {
-      "Content-Type": "text/html; charset=utf-8",
-      "Content-Length": body.length,
-      "Cache-Control": "no-cache",
-      "X-Content-Type-Options": "nosniff",
-    });
-    response.end(request.method === "HEAD" ? undefined : body);
+    const ownPage = pagePaths.has(new URL(request.url, "http://localhost").pathname);
+    return (ownPage ? pagesHandler : siteHandler)(request, response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
@@ -59,6 +66,7 @@ export async function serveCounted(siteDir, pages) {
     },
     close() {
       server.closeAllConnections();
+      rmSync(pagesDir, { recursive: true, force: true });
       return new Promise((resolve) => server.close(resolve));
     },
   };
