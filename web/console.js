@@ -227,11 +227,11 @@ function show(records) {
   // it is read with the focus, as the new focus's description: a live
   // region's message and the focus speech would cut each other off (Orca
   // 43 presents both at once, interrupting).
-  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled) {
+  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !handingOn) {
     var next = nextEnabled(focusedIndex, 1);
     if (next) {
-      if (told) describe(next, told);
-      next.focus();
+      if (told) handOnTelling(commandButtons[focusedIndex], next, told);
+      else next.focus();
       told = "";
     }
   }
@@ -246,13 +246,50 @@ function describe(button, text) {
   var description = byId(button.id + "Hint");
   if (!ownDescriptions.has(description)) ownDescriptions.set(description, description.textContent);
   description.textContent = text;
+  referAfresh(button);
 }
 
 // A command told something with the focus says its own description again
 // once the focus has left it.
-function describeOwn(event) {
-  var description = byId(event.currentTarget.id + "Hint");
-  if (ownDescriptions.has(description)) description.textContent = ownDescriptions.get(description);
+function describeOwn(button) {
+  var description = byId(button.id + "Hint");
+  if (!ownDescriptions.has(description) || description.textContent === ownDescriptions.get(description))
+    return;
+  description.textContent = ownDescriptions.get(description);
+  referAfresh(button);
+}
+
+// The descriptions' texts are hidden, outside the accessibility tree, and
+// Chromium (156) does not see a change there until the button is looked at
+// again for another reason, such as the focus arriving, and then reports
+// the new description after the focus move. Naming the text afresh makes it
+// look at the button now.
+function referAfresh(button) {
+  var reference = button.getAttribute("aria-describedby");
+  button.removeAttribute("aria-describedby");
+  button.setAttribute("aria-describedby", reference);
+}
+
+// The phrase is the next command's description a while before the focus
+// moves there. Chromium (156) sends the accessibility tree's changes at
+// most every 150 ms, at once only when the focus moves; a description
+// changed in the batch that moves the focus is reported after the focus
+// move, and Orca 43 says it again after the focus speech that has just
+// said it. Reported while another command has the focus, it is passed over.
+// A Tab pressed meanwhile takes the focus on from the disabled command
+// itself, and the phrase stays unsaid.
+var DESCRIBED_BEFORE_FOCUS_MS = 250;
+var handingOn = null;  // the command the focus is leaving, meanwhile
+
+function handOnTelling(from, next, text) {
+  describe(next, text);
+  handingOn = from;
+  setTimeout(function () {
+    handingOn = null;
+    var focus = document.activeElement;
+    if ((focus === from || focus === document.body) && !next.disabled) next.focus();
+    else if (focus !== next) describeOwn(next);
+  }, DESCRIBED_BEFORE_FOCUS_MS);
 }
 
 // Where the focus stays, the phrase goes to the polite live region; the
@@ -502,12 +539,49 @@ function onKeyDown(event) {
 // technology, reading the focus once the task is over, never sees; the
 // browser's own Tab then moves the focus, once. (Moving the focus to the
 // command from here, inside the key press, lost that first focus change
-// for Orca 43 with Chromium: it was not spoken.)
+// for Orca 43 with Chromium: it was not spoken.) The element is focusable
+// for that moment alone: Orca 43, reading the page aloud when a Tab comes,
+// puts its caret back on the heading, and Chromium then gives a focusable
+// heading the focus, away from the command the Tab has just reached.
 function tabFromNothing(event) {
   if (!core || event.ctrlKey || event.altKey || event.metaKey) return;
   var from = event.shiftKey ? weightAnnounced : heading;
+  from.tabIndex = -1;
   from.focus({ preventScroll: true });
   from.blur();
+  from.removeAttribute("tabindex");
+}
+
+// Orca 43 reads the page aloud on load; a key stops it, and it puts its
+// caret back where it was reading, outside the commands. Chromium (156)
+// then moves the focus there, to nothing, just after a Tab has brought it
+// to a command, which is never spoken. A command a Tab has just reached
+// takes back a focus lost to nothing within this time.
+var TABBED_FOCUS_KEPT_MS = 1000;
+
+function keepTabbedFocus() {
+  var tabbing = false;  // from a Tab's key press until the task after it
+  var reached = null;  // the command that Tab reached, and when
+  document.addEventListener("keydown", function (event) {
+    if (event.key !== "Tab") return;
+    tabbing = true;
+    inTaskOfItsOwn(function () { tabbing = false; })();
+  }, true);
+  document.addEventListener("focusin", function (event) {
+    if (tabbing && commandButtons.indexOf(event.target) >= 0)
+      reached = { button: event.target, at: performance.now() };
+  });
+  commandButtons.forEach(function (button) {
+    button.addEventListener("blur", function (event) {
+      if (tabbing || event.relatedTarget || !reached || reached.button !== button ||
+          performance.now() - reached.at > TABBED_FOCUS_KEPT_MS)
+        return;
+      inTaskOfItsOwn(function () {
+        if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
+          button.focus({ preventScroll: true });
+      })();
+    });
+  });
 }
 
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
@@ -680,11 +754,12 @@ commandButtons.forEach(function (button) {
   button.addEventListener("pointercancel", onPointerCancel);
   button.addEventListener("lostpointercapture", onPointerCancel);
   button.addEventListener("click", onClick);
-  button.addEventListener("blur", describeOwn);
+  button.addEventListener("blur", function () { describeOwn(button); });
 });
 document.addEventListener("mousedown", keepFocus);
 document.addEventListener("pointerdown", forgetTapElsewhere, true);
 document.addEventListener("keydown", onKeyDown);
+keepTabbedFocus();
 document.addEventListener("keyup", onKeyUp);
 // The next tick follows a change of the browser's language.
 window.addEventListener("languagechange", function () {

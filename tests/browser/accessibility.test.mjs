@@ -158,7 +158,8 @@ test("the title, the headings and the readouts in words", async () => {
 // the load moves, none for the clock. With the mouse nothing is focused
 // and every phrase goes to the polite live region, the same one twice if
 // it comes twice. A phrase that comes with a focus move is the new focus's
-// description instead, which goes back to its own when the focus leaves.
+// description instead, a quarter of a second before the focus moves, which
+// goes back to its own when the focus leaves.
 test("phrases at the ends of motions only", async () => {
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url, { clock: START });
@@ -200,6 +201,12 @@ test("phrases at the ends of motions only", async () => {
     await advance(page, 4000);
     assert.equal(await focused(), "StopPanel");
     await page.keyboard.press("Enter");  // 200 kg: tare is off, open is next
+    // The phrase is the next command's description before the focus moves
+    // there, not a change of the focused command's description.
+    assert.equal(await description("ОТКРЫТЬ"), "Общий стоп, задвижки закрыты, 200.0 кГ");
+    await advance(page, 240);
+    assert.notEqual(await focused(), "InBoltPanel", "not before the browser has reported the description");
+    await advance(page, 10);
     assert.equal(await focused(), "InBoltPanel");
     assert.equal(await description("ОТКРЫТЬ"), "Общий стоп, задвижки закрыты, 200.0 кГ");
     assert.deepEqual(await spoken(), [], "told with the focus, not in the live region");

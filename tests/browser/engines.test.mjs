@@ -186,7 +186,8 @@ const KEYBOARD = [
   { hold: "Enter" },
   { advance: 20000 },
   { key: "Tab", shift: true },
-  { key: "Enter" },
+  { key: "Enter" },  // stop: the phrase first, then the focus to open
+  { advance: 250 },
   { click: "StartingPanel" },
 ];
 

@@ -14,6 +14,10 @@ import {
 
 const START = Date.UTC(2024, 2, 5, 6, 7, 8, 500);
 
+// A focus move that comes with a phrase waits this long: the phrase is the
+// next command's description first (the accessibility test has why).
+const HANDING_ON_MS = 250;
+
 const focused = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
 const focusVisible = (page) => page.evaluate(() => document.activeElement.matches(":focus-visible"));
 const isCommand = (page) => page.evaluate(() => document.activeElement.matches("button.command"));
@@ -97,6 +101,7 @@ test("the keyboard cycle", async () => {
     const r = await records(page);
     assert.deepEqual([r.start.enabled, r.stop.enabled, r.tara.enabled, r.open.enabled, r.close.enabled],
                      [true, false, false, true, false]);
+    await advance(page, HANDING_ON_MS);
     // 960 kg is on the scale (emptying ended on the first tick, filling
     // went on), so tare is off and the next enabled panel is open.
     assert.equal(await focused(page), "InBoltPanel");
@@ -142,6 +147,39 @@ test("Tab and Shift+Tab visit the available commands, then leave the console", a
 // Space, Enter and keypad Enter with Shift, Ctrl, Alt or Meta held give no
 // command and leave every record and the focus as they were; the same keys
 // alone still act.
+// A screen reader stopped by a Tab while it reads the page aloud can put
+// its caret, and so the focus, back on the page just after the Tab has
+// reached a command: that command takes the focus back, for a second after
+// the Tab; later a focus lost stays lost. (Tab out of the console is in the
+// walks above.)
+test("a command a Tab has just reached keeps the focus", async () => {
+  const loseFocus = (page) => page.evaluate(() => document.activeElement.blur());
+  // A task later (the page takes the focus back in a task of its own).
+  const focusedLater = (page) => page.evaluate(() => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve(document.activeElement.id || document.activeElement.tagName);
+    channel.port2.postMessage(null);
+  }));
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url, { clock: START });
+    const steps = [
+      ["the first Tab", "Tab", 0, "StartingPanel"],
+      ["lost again within the second", null, 900, "StartingPanel"],
+      ["lost after the second", null, 200, "BODY"],
+      ["Tab from nothing again", "Tab", 0, "StartingPanel"],
+      ["Tab on to the next", "Tab", 0, "TaraPanel"],
+    ];
+    for (const [label, key, wait, expected] of steps) {
+      if (key) await page.keyboard.press(key);
+      await advance(page, wait);
+      await loseFocus(page);
+      assert.equal(await focusedLater(page), expected, label);
+    }
+    assert.deepEqual(await commands(page), [], "no command given");
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 test("Space and Enter with a modifier do nothing", async () => {
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url, { clock: START });
@@ -206,6 +244,7 @@ test("a command that disables its focused panel hands the focus on", async () =>
       else await page.keyboard.press(c.by);
       assert.deepEqual(await commands(page), c.commands, c.name);
       assert.equal(await page.$eval(`#${c.focused}`, (b) => b.disabled), true, c.name);
+      await advance(page, HANDING_ON_MS);
       assert.equal(await focused(page), c.next, c.name);
       assert.equal(await focusVisible(page), true, `${c.name}: the cue came along`);
       assert.deepEqual(page.errors, [], c.name);

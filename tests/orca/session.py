@@ -81,11 +81,18 @@ def other_orcas():
     return [int(p) for p in out.split()]
 
 
+# Seconds a letter takes at Orca's rate, about, for a phrase not yet measured.
+LETTER_SECONDS = 0.07
+
+
 class SpeechLog:
     """The phrases the module has begun, read from its file.
 
     Each entry is (start, seconds, text, finished): finished is False for a
-    phrase cut off by a key (the module killed it in its sleep)."""
+    phrase cut off by a key (the module killed it in its sleep). A phrase
+    begins when the module takes it ("begin"); its length comes a moment
+    later ("say"), once espeak-ng has measured it, and until then is
+    reckoned from its letters."""
 
     def __init__(self, path):
         self.path = path
@@ -97,10 +104,19 @@ class SpeechLog:
         except FileNotFoundError:
             return []
         out = []
+        measured = True  # whether the last entry's "say" has come
         for line in lines:
             parts = line.split(" ", 3)
-            if len(parts) >= 3 and parts[1] == "say":
-                out.append([float(parts[0]), float(parts[2]), parts[3] if len(parts) > 3 else "", False])
+            if len(parts) >= 2 and parts[1] == "begin":
+                text = line.split(" ", 2)[2] if len(parts) > 2 else ""
+                out.append([float(parts[0]), LETTER_SECONDS * len(text), text, False])
+                measured = False
+            elif len(parts) >= 3 and parts[1] == "say":
+                if measured or not out:
+                    out.append([float(parts[0]), float(parts[2]), parts[3] if len(parts) > 3 else "", False])
+                else:  # from here it is spoken for that long
+                    out[-1][0:2] = [float(parts[0]), float(parts[2])]
+                measured = True
             elif len(parts) >= 2 and parts[1] == "done" and out:
                 out[-1][3] = True
         return [tuple(e) for e in out]

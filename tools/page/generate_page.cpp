@@ -668,9 +668,9 @@ int main(int argc, char** argv) {
     // What is told when a motion ends or a command changes the load, where
     // the focus stays (a phrase that comes with a focus move is the new
     // focus's description).
-    // (Focusable from the script alone: Shift+Tab from nothing starts there.)
-    page.Line(
-        "<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\" tabindex=\"-1\"></span>", 1);
+    // (Shift+Tab from nothing starts there: the script makes it focusable
+    // for that moment alone.)
+    page.Line("<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\"></span>", 1);
     // What went wrong at start-up, in words, and the reason on a second line.
     page.Line(QString("<div id=\"Failure\" class=\"failure\" role=\"alert\" data-text=\"%1\" "
                       "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
@@ -750,7 +750,7 @@ int main(int argc, char** argv) {
 </head>
 <body>
 <main class="window" data-tab-order="%4">
-<h1 id="Heading" class="unseen" tabindex="-1">%2</h1>
+<h1 id="Heading" class="unseen">%2</h1>
 %3</main>
 </body>
 </html>
