@@ -49,6 +49,7 @@ libx11-dev
 xvfb
 xauth
 xdotool
+x11-utils
 desktop-file-utils
 appstream
 dpkg-dev

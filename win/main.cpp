@@ -17,9 +17,13 @@ extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     win::TFrmMain window;
     FrmMain = &window;
-    ShowWindow(window.hwnd(), SW_SHOWNORMAL);
-    if (const int shown = win::StartupShowCommand(showCommand); shown != SW_SHOWNORMAL)
-        ShowWindow(window.hwnd(), shown);
+    // Shown once in the honoured mode, so that "minimised without
+    // activation" never activates the window first. Windows may replace a
+    // process's first ShowWindow with the launcher's own show command; a
+    // mode the console does not honour is then undone by the second call.
+    const int shown = win::StartupShowCommand(showCommand);
+    ShowWindow(window.hwnd(), shown);
+    if (shown == SW_SHOWNORMAL) ShowWindow(window.hwnd(), SW_SHOWNORMAL);
     UpdateWindow(window.hwnd());
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
