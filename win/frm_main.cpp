@@ -197,6 +197,7 @@ void TFrmMain::BuildControls() {
 void TFrmMain::PlaceControls() {
     const classic::Scaler scale = Scale();
     statusBar_->SetDpi(scale.dpi);
+    scrollArea_->SetDpi(scale.dpi);
     scrollArea_->SetContentSize(scale.Px(design::kWindow.controlsWidth),
                                 scale.Px(design::kWindow.controlsHeight));
     for (std::size_t i = 0; i < kControls.size(); ++i) {

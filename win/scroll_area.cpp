@@ -11,7 +11,7 @@ namespace {
 constexpr wchar_t kCanvasClass[] = L"DozatorCanvas";
 constexpr wchar_t kScrollAreaClass[] = L"DozatorScrollArea";
 // A scroll bar's arrow moves by this much; the margin kept round a control
-// brought into view.
+// brought into view (logical pixels).
 constexpr int kLineStep = 20;
 constexpr int kVisibleMargin = 50;
 
@@ -83,10 +83,10 @@ void ScrollArea::Scroll(int bar, WPARAM request) {
     int to = info.nPos;
     switch (LOWORD(request)) {
         case SB_LINEUP:
-            to -= kLineStep;
+            to -= Scale().Px(kLineStep);
             break;
         case SB_LINEDOWN:
-            to += kLineStep;
+            to += Scale().Px(kLineStep);
             break;
         case SB_PAGEUP:
             to -= static_cast<int>(info.nPage);
@@ -120,9 +120,9 @@ void ScrollArea::EnsureVisible(HWND child) {
     const RECT client = classic::ClientRect(hwnd());
     // Qt's rule: the margin shrinks to what the viewport leaves.
     const int marginX =
-        std::min<int>(kVisibleMargin, (client.right - (rect.right - rect.left)) / 2);
+        std::min<int>(Scale().Px(kVisibleMargin), (client.right - (rect.right - rect.left)) / 2);
     const int marginY =
-        std::min<int>(kVisibleMargin, (client.bottom - (rect.bottom - rect.top)) / 2);
+        std::min<int>(Scale().Px(kVisibleMargin), (client.bottom - (rect.bottom - rect.top)) / 2);
     int x = position_.x;
     int y = position_.y;
     if (rect.left - std::max(0, marginX) < x)
