@@ -33,6 +33,10 @@ def event_in(text, event):
     return EVENTS[event].search(text)
 
 
+def times_said(text, event):
+    return len(EVENTS[event].findall(text))
+
+
 def weight_in(phrase):
     """The kilograms a phrase ends with."""
     whole, tenth = re.search(r"(\d+) ?[.,](\d) кГ", phrase).groups()

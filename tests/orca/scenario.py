@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from console_words import COMMANDS, event_in, heard_command, weight_in  # noqa: E402
+from console_words import COMMANDS, event_in, heard_command, times_said, weight_in  # noqa: E402
 from session import Failure, Session, spelled_out, starts_phrase, utterances  # noqa: E402
 
 
@@ -48,6 +48,13 @@ def expect(condition, message, kind):
     if not condition:
         print(f"  NOT AS EXPECTED ({kind}): {message}", flush=True)
         problems.append((kind, message))
+
+
+def said_once(said, event, what):
+    """An event's phrase is said once, not again by a second path (a page's
+    description change reported after the focus move was said twice)."""
+    count = times_said(said, event)
+    expect(count <= 1, f"{what}: the phrase for «{event}» was said {count} times", "phrases")
 
 
 class Listener:
@@ -130,23 +137,28 @@ def whole_dose(s, ear):
            "impatient")
 
     ear.tab_to("ПУСК")
-    ear.until_event("Return", "dose reached", 45, "Enter on ПУСК, dose reached")
+    said = ear.until_event("Return", "dose reached", 45, "Enter on ПУСК, dose reached")
+    said_once(said, "dose reached", "the dose reached")
 
     ear.tab_to("ОТКРЫТЬ")
     said = ear.until_event("Return", "emptied", 45, "Enter on ОТКРЫТЬ, emptied")
     expect(starts_phrase(said, "ЗАКРЫТЬ"), "after Enter on ОТКРЫТЬ the focus speech is not ЗАКРЫТЬ's", "keys")
+    said_once(said, "emptied", "emptied")
 
     said = ear.press("Return", "Enter on ЗАКРЫТЬ")
     expect(event_in(said, "gate closed"), "Enter on ЗАКРЫТЬ: no phrase of the gate closing", "phrases")
+    said_once(said, "gate closed", "Enter on ЗАКРЫТЬ")
 
     ear.tab_to("ТАРА")
     said = ear.press("Return", "Enter on ТАРА")
     expect(event_in(said, "tared"), "Enter on ТАРА: no phrase of the tare", "phrases")
+    said_once(said, "tared", "Enter on ТАРА")
 
     # After a dose ПУСК waits for СТОП.
     ear.tab_to("СТОП")
     said = ear.press("Return", "Enter on СТОП")
     expect(event_in(said, "stopped"), "Enter on СТОП at rest: no stop phrase", "phrases")
+    said_once(said, "stopped", "Enter on СТОП at rest")
 
     # A held Enter gives one command: ПУСК starts, and the repeats, which
     # reach СТОП once the focus has moved there, do not stop the dose.
