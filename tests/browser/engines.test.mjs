@@ -151,6 +151,7 @@ async function runSteps(page, steps, observe) {
       await page.keyDown(step.hold);
       await page.keyUp(step.hold);
     }
+    if (step.after) await advance(page, step.after);
     const seen = await observe(page, step);
     seen.commands = await commands(page);
     trace.push(seen);
@@ -186,8 +187,9 @@ const KEYBOARD = [
   { hold: "Enter" },
   { advance: 20000 },
   { key: "Tab", shift: true },
-  { key: "Enter" },  // stop: the phrase first, then the focus to open
-  { advance: 250 },
+  // Stop: the phrase is open's description first, and the focus moves
+  // there a quarter of a second later (the engines differ meanwhile).
+  { key: "Enter", after: 250 },
   { click: "StartingPanel" },
 ];
 
