@@ -78,14 +78,14 @@ RECT TFrmMain::DesignedWindowRect(int dpi) {
     return rect;
 }
 
-TFrmMain::TFrmMain(Clock clock, LocaleQuery locale)
+TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
     : clock_(std::move(clock)), locale_(std::move(locale)) {
     Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW), kIconResource);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     ReadSettings();
     const RECT frame = DesignedWindowRect(static_cast<int>(GetDpiForSystem()));
     Create(kClassName, Caption().c_str(), kWindowStyle, 0, frame.left, frame.top,
-           frame.right - frame.left, frame.bottom - frame.top, nullptr);
+           frame.right - frame.left, frame.bottom - frame.top, owner);
     // The monitor the window opens on may have a DPI of its own.
     SetDpi(static_cast<int>(GetDpiForWindow(hwnd())));
     if (const int dpi = Scale().dpi; dpi != static_cast<int>(GetDpiForSystem())) {

@@ -31,8 +31,11 @@ public:
     using Clock = std::function<sim::LocalTime()>;
 
     // Builds the window hidden, with its controls and its timer, and runs
-    // FormCreate. The clock and the locale are the system's unless given.
-    explicit TFrmMain(Clock clock = SystemClock, LocaleQuery locale = UserLocaleValue);
+    // FormCreate. The clock and the locale are the system's unless given;
+    // `owner`, if any, is the application window that carries its taskbar
+    // button.
+    explicit TFrmMain(Clock clock = SystemClock, LocaleQuery locale = UserLocaleValue,
+                      HWND owner = nullptr);
     ~TFrmMain() override;
 
     static sim::LocalTime SystemClock();

@@ -35,10 +35,11 @@ winepath_of() { printf 'Z:%s' "$(realpath "$1")" | tr / '\\'; }
 
 # The program's top-level window, mapped or not (an iconic window is
 # unmapped, and the window manager has framed it): the one of class
-# dozator.exe that is not its input method's.
+# dozator.exe that is neither its input method's nor the application
+# window carrying the taskbar button.
 program_window() {
     id=$(xwininfo -root -tree 2>/dev/null |
-        awk '/"dozator.exe"/ && !/Default IME/ {print $1; exit}')
+        awk '/"dozator.exe"/ && !/Default IME/ && !/"dozator":/ {print $1; exit}')
     [ -n "$id" ] && echo $((id))
 }
 
