@@ -14,12 +14,7 @@ dozator=$1
 exe=$2
 x11tool=$3
 shotcompare=$4
-tmp=$(mktemp -d)
-app=""
-xvfb=""
-. "$(dirname "$0")/../e2e/xvfb.sh"
 . "$(dirname "$0")/wine_session.sh"
-trap cleanup EXIT
 command -v wine >/dev/null 2>&1 || fail "wine is missing (Debian wine, wine64)"
 [ -d "${DOZATOR_WINEPREFIX:-}" ] || fail "no Wine prefix (DOZATOR_WINEPREFIX)"
 

@@ -8,12 +8,7 @@
 set -u
 exe=$1
 x11tool=$2
-tmp=$(mktemp -d)
-app=""
-xvfb=""
-. "$(dirname "$0")/../e2e/xvfb.sh"
 . "$(dirname "$0")/wine_session.sh"
-trap cleanup EXIT
 start_xvfb
 start_windows_program "$exe"
 wait_for_rest

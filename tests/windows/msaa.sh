@@ -8,12 +8,7 @@ set -u
 exe=$1
 client=$2
 x11tool=$3
-tmp=$(mktemp -d)
-app=""
-xvfb=""
-. "$(dirname "$0")/../e2e/xvfb.sh"
 . "$(dirname "$0")/wine_session.sh"
-trap cleanup EXIT
 [ -f "$client" ] || fail "no $client: build the Windows edition first"
 start_xvfb
 start_windows_program "$exe"

@@ -16,12 +16,7 @@ dozator=$1
 exe=$2
 x11tool=$3
 shotcompare=$4
-tmp=$(mktemp -d)
-app=""
-xvfb=""
-. "$(dirname "$0")/../e2e/xvfb.sh"
 . "$(dirname "$0")/wine_session.sh"
-trap cleanup EXIT
 start_xvfb
 
 # Shoots both windows at rest in locale $1 into $tmp/linux-$1.ppm and

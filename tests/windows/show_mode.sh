@@ -12,24 +12,13 @@ set -u
 exe=$1
 launcher=$2
 x11tool=$3
-tmp=$(mktemp -d)
-app=""
-xvfb=""
-wm=""
-. "$(dirname "$0")/../e2e/xvfb.sh"
 . "$(dirname "$0")/wine_session.sh"
-trap 'kill $wm 2>/dev/null; cleanup' EXIT
 for tool in openbox:openbox xprop:x11-utils xwininfo:x11-utils; do
     command -v "${tool%%:*}" >/dev/null 2>&1 || fail "${tool%%:*} is missing (Debian ${tool#*:})"
 done
 command -v wine >/dev/null 2>&1 || fail "wine is missing (Debian wine, wine64)"
 start_xvfb
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_window_manager
 
 winepath_of() { printf 'Z:%s' "$(realpath "$1")" | tr / '\\'; }
 

@@ -1,5 +1,26 @@
-# Sourced by the Windows edition's X11 tests, after tests/e2e/xvfb.sh:
-# starts the program under Wine on the running Xvfb and finds its window.
+# Sourced by the Windows edition's X11 tests, after their arguments are
+# read: sets up the session's state ($tmp, and the program's, Xvfb's and the
+# window manager's processes once they run), ends them all on exit, starts
+# the program under Wine on the running Xvfb and finds its window.
+
+tmp=$(mktemp -d)
+app=""
+xvfb=""
+wm=""
+. "$(dirname "$0")/../e2e/xvfb.sh"
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
+
+# Starts openbox on the running Xvfb and waits until it manages the
+# screen: Wine hands maximising, minimising and the taskbar's entries to a
+# window manager.
+start_window_manager() {
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+}
 
 caption="$(printf '%61s' '')= Д О З А Т О Р ="
 wine_run="$(dirname "$0")/wine_run.sh"
