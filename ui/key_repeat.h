@@ -40,12 +40,15 @@
 // So each copy gets back its original's stamp: the X events are seen, in
 // order, before the toolkit makes key events of them (a native event
 // filter), and a copy takes the time of the oldest original of the same
-// type and key code not yet taken. Copies keep the originals' order, and
-// the listeners' answers come within the bridge's 100 ms; an original
-// whose copy never comes (a key the reader consumed, or one that went to
-// no command) is forgotten after a second. (Asking the X server whether the
-// key is still down when the copy arrives is not enough: the copies of a
-// held key's last repeats arrive after it is let go, and would count as new
+// type and key code not yet taken. Copies keep the originals' order. The
+// bridge waits 100 ms for the listeners' answer, but that timeout is only
+// seen when the event loop gets to it, and a busy screen reader answers
+// later still: with Orca 43 on a loaded machine a held Enter's late copies
+// found no originals left after one second and gave further commands. So
+// an original whose copy never comes (a key the reader consumed) is
+// forgotten only after ten seconds. (Asking the X server whether the key
+// is still down when the copy arrives is not enough: the copies of a held
+// key's last repeats arrive after it is let go, and would count as new
 // presses.)
 #pragma once
 
@@ -91,7 +94,7 @@ public:
     // The stamp of the oldest original of that kind not yet taken, or none.
     std::optional<quint64> take(bool press, quint32 keyCode, qint64 nowMs);
 
-    static constexpr qint64 kForgetAfterMs = 1000;
+    static constexpr qint64 kForgetAfterMs = 10000;
     // The monotonic clock, in ms, that `record` and `take` are given.
     static qint64 Now();
 

@@ -142,7 +142,8 @@ std::vector<Key> HeldEnter(quint64 start, quint64 end) {
 }
 
 TEST(OriginalKeyStamps, CopiesOfAHeldKeyAreOnePressHoweverLate) {
-    for (qint64 late : {1, 30, 100, 150}) {
+    // Up to the bridge's timeout, and well past it, as a busy reader answers.
+    for (qint64 late : {1, 30, 100, 150, 1200, 4000}) {
         SCOPED_TRACE(late);
         EXPECT_EQ(NewPressesOfCopies(HeldEnter(1000, 2500), late), 1);
         std::vector<Key> twice = HeldEnter(1000, 2500);
@@ -157,11 +158,12 @@ TEST(OriginalKeyStamps, CopiesOfSinglePressesAreEachNew) {
     const std::vector<Key> keys{{true, kEnter, 1000},  {false, kEnter, 1090}, {true, kSpace, 1300},
                                 {false, kSpace, 1380}, {true, kEnter, 1500},  {false, kEnter, 1570},
                                 {true, kEnter, 1600},  {false, kEnter, 1650}};
-    for (qint64 late : {1, 60, 150}) EXPECT_EQ(NewPressesOfCopies(keys, late), 4) << late;
+    for (qint64 late : {1, 60, 150, 1200, 4000})
+        EXPECT_EQ(NewPressesOfCopies(keys, late), 4) << late;
 }
 
 // An original whose copy never comes (the reader consumed it) is forgotten
-// after a second; one still waiting is taken first, in order.
+// after ten seconds; one still waiting is taken first, in order.
 TEST(OriginalKeyStamps, TakesTheOldestOfItsKindAndForgets) {
     OriginalKeyStamps stamps;
     stamps.record(true, kReturnCode, 500, 0);
