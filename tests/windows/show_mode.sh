@@ -24,12 +24,16 @@ winepath_of() { printf 'Z:%s' "$(realpath "$1")" | tr / '\\'; }
 
 # The program's top-level window, mapped or not (an iconic window is
 # unmapped, and the window manager has framed it): the one of class
-# dozator.exe that is neither its input method's nor the application
-# window carrying the taskbar button.
+# dozator.exe that the window manager manages (it has a WM_STATE; Wine 10
+# adds an unnamed window of that class that it does not) and that is
+# neither its input method's nor the application window carrying the
+# taskbar button.
 program_window() {
-    id=$(xwininfo -root -tree 2>/dev/null |
-        awk '/"dozator.exe"/ && !/Default IME/ && !/"dozator":/ {print $1; exit}')
-    [ -n "$id" ] && echo $((id))
+    for id in $(xwininfo -root -tree 2>/dev/null |
+        awk '/"dozator.exe"/ && !/Default IME/ && !/"dozator":/ {print $1}'); do
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && echo $((id)) && return 0
+    done
+    return 1
 }
 
 state_of() {
