@@ -3,8 +3,9 @@
 # scale factor 1.5, both on one Xvfb at depth 24: the window opens with the
 # designed client area scaled (906 x 731), and its client area equals the
 # Linux desktop's pixel for pixel outside the caption and readout text
-# boxes and the size grip (shotcompare --dpi=144): every rectangle, bevel,
-# the bar and the pictures scaled alike. (A change of DPI while running,
+# boxes, the size grip and the pictures, which Qt versions enlarge
+# differently (shotcompare --dpi=144): every rectangle, bevel and the bar
+# scaled alike. (A change of DPI while running,
 # WM_DPICHANGED, is the unit test DpiChange's: Wine sends none here.)
 # The DPI is the user's LogPixels setting, in a copy of the run's prefix
 # that shares its files by hard links (Wine replaces its registry files
