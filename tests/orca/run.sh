@@ -25,4 +25,13 @@ if [ "$1" = page ]; then
     shift 2
     set -- page "$site" "$here/../../web/serve.mjs" "$@"
 fi
-exec dbus-run-session -- "$python" "$here/scenario.py" "$@"
+# A run whose session stalled (exit status 3: speech that never went quiet,
+# seen once on a loaded machine) is tried once more; its output stays above.
+dbus-run-session -- "$python" "$here/scenario.py" "$@"
+status=$?
+if [ "$status" = 3 ]; then
+    echo "--- the session stalled; trying the run once more"
+    dbus-run-session -- "$python" "$here/scenario.py" "$@"
+    status=$?
+fi
+exit "$status"

@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from console_words import COMMANDS, event_in, heard_command, times_said, weight_in  # noqa: E402
-from session import Failure, Session, spelled_out, starts_phrase, utterances  # noqa: E402
+from session import Failure, Session, Stalled, spelled_out, starts_phrase, utterances  # noqa: E402
 
 
 def step(what, heard):
@@ -42,6 +42,9 @@ def step(what, heard):
 # every fault.
 KINDS = ("keys", "held", "phrases", "impatient", "words", "tab", "browse")
 problems = []
+
+# Exit status of a run whose session stalled (see session.Stalled).
+STALLED = 3
 
 
 def expect(condition, message, kind):
@@ -293,11 +296,11 @@ def main():
               f" (and {s.lock_wait:.0f} s waiting for another Orca test)")
     except Failure as error:
         print(f"FAIL after {time.monotonic() - started:.0f} s: {error}")
+        status = STALLED if isinstance(error, Stalled) else 1
         earlier = [f"{kind}: {message}" for kind, message in problems]
         if earlier and not str(error).endswith("; ".join(earlier)):
             print("  and before that: " + "; ".join(earlier))
         print("--- Orca's debug output, last lines:\n" + s.log_tail("orca-debug.out", 30))
-        status = 1
     finally:
         s.stop()
         if status == 0:

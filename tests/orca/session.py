@@ -40,6 +40,12 @@ class Failure(Exception):
     pass
 
 
+class Stalled(Failure):
+    """The session itself stopped moving (speech that never went quiet),
+    as distinct from a check on what was said: run.sh tries such a run
+    once more, printing this one."""
+
+
 def check_tools():
     """Fails naming the package of the first tool that is missing."""
     import glob
@@ -301,12 +307,41 @@ GenericRateForceInteger 1
     def wait_quiet(self, quiet=2.5, timeout=60):
         """Until no phrase is under way and none has begun for `quiet` s."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while True:
             now = time.time()
             if not self.speech.speaking(now) and now - self.speech.last_change() >= quiet:
                 return
+            # Checked once more after the deadline: a loaded machine can
+            # leave this process asleep past it.
+            if time.monotonic() >= deadline:
+                break
             time.sleep(0.1)
-        raise Failure(f"speech did not stop within {timeout} s: " + self.speech.text_since(max(0, self.speech.mark() - 5)))
+        raise Stalled(f"speech did not stop within {timeout} s: "
+                      + self.speech.text_since(max(0, self.speech.mark() - 5)) + "\n" + self.stall_report())
+
+    def stall_report(self):
+        """What a stalled run needs explained: the speech log's last lines
+        with their age, and when Orca last wrote its debug output."""
+        now = time.time()
+        lines = []
+        try:
+            with open(self.speech.path, encoding="utf-8", errors="replace") as f:
+                tail = f.read().splitlines()[-12:]
+        except FileNotFoundError:
+            tail = []
+        for line in tail:
+            stamp, _, rest = line.partition(" ")
+            try:
+                lines.append(f"  {float(stamp) - now:+8.2f} s  {rest}")
+            except ValueError:
+                lines.append(f"  {line}")
+        try:
+            orca_age = f"{now - os.stat(self.orca_debug).st_mtime:.1f} s ago"
+        except (AttributeError, FileNotFoundError):
+            orca_age = "never"
+        alive = "not started" if self.orca is None else "running" if self.orca.poll() is None else "ended"
+        return ("--- the speech log's last lines (seconds from now):\n" + "\n".join(lines)
+                + f"\n--- Orca {alive}, its debug output last written {orca_age}; load {os.getloadavg()}")
 
     def wait_for(self, predicate, mark, timeout, what):
         """Until the phrases since `mark`, joined, satisfy `predicate`."""
