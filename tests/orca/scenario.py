@@ -122,12 +122,15 @@ def whole_dose(s, ear):
     # The stop's phrase must come with the focus speech, so it must have
     # begun by then (a phrase queued seconds behind the focus speech was
     # lost this way); the keys may cut it short, as they silence the reader.
+    # "Begun by then" allows the pause between two phrases of one speech:
+    # the test's speech module starts each phrase 0.05-0.6 s after the last
+    # one ended (measured at load 1; more on a loaded machine).
     time.sleep(2)
     mark = s.speech.mark()
     s.key("Return")
     named = s.wait_for_entry(lambda text: any(starts_phrase(text, name) for name in COMMANDS), mark, 15)
     s.wait_entry_spoken(named)
-    time.sleep(0.3)
+    time.sleep(1.5)
     cut_mark = s.speech.mark()
     s.key("Tab", "Tab", delay_ms=150)
     time.sleep(0.5)
