@@ -296,9 +296,13 @@ body {
 }
 
 /* The client area above the status bar; scroll bars appear when it is
-   smaller than the controls' extent. */
+   smaller than the controls' extent. It and the status bar are placed
+   against the page, which never scrolls, rather than fixed: Chromium (156)
+   gives a fixed box a compositing layer of its own, and the boxes that
+   overlap it more, each rastered and composited on its own before the
+   first frame is shown. */
 .client {
-  position: fixed;
+  position: absolute;
   left: 0;
   top: 0;
   right: 0;
@@ -427,7 +431,7 @@ body {
    last one running to the right end, and the size grip. Its text is laid
    out strictly left to right, whatever marks a locale's date carries. */
 .status-bar {
-  position: fixed;
+  position: absolute;
   left: 0;
   right: 0;
   bottom: 0;
