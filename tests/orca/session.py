@@ -275,7 +275,7 @@ GenericRateForceInteger 1
         # Orca's client, and nothing else, reaches this one.
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + sock
 
-    def start_orca(self, lock_timeout=600):
+    def start_orca(self, lock_timeout=900):
         waited = time.monotonic()
         self.lock = MachineLock(lock_timeout)
         self.lock_wait = time.monotonic() - waited
