@@ -665,6 +665,34 @@ function keepOffline() {
   navigator.serviceWorker.register("service-worker.js").catch(function () { /* online only */ });
 }
 
+// The commands' handlers and the watch on the pictures are set once the
+// first frame is out, as the start-up is: until the core is bound the
+// console is inert, and a picture that failed meanwhile is found then.
+// Chromium (156) runs the deferred script while the first frame is being
+// rastered; on a machine of few cores a longer run puts the frame off.
+function bindPage() {
+  watchPictures();
+  commandButtons.forEach(function (button) {
+    button.addEventListener("pointerdown", onPointerDown);
+    button.addEventListener("mousedown", onMouseDown);
+    button.addEventListener("pointerup", onPointerUp);
+    button.addEventListener("pointercancel", onPointerCancel);
+    button.addEventListener("lostpointercapture", onPointerCancel);
+    button.addEventListener("click", onClick);
+    button.addEventListener("blur", function () { describeOwn(button); });
+  });
+  document.addEventListener("mousedown", keepFocus);
+  document.addEventListener("pointerdown", forgetTapElsewhere, true);
+  document.addEventListener("keydown", onKeyDown);
+  keepTabbedFocus();
+  document.addEventListener("keyup", onKeyUp);
+  // The next tick follows a change of the browser's language.
+  window.addEventListener("languagechange", function () {
+    if (helper) helper.postMessage({ language: language() });
+    else if (core) readSettingsHere();
+  });
+}
+
 // --- Start-up --------------------------------------------------------------------
 
 function start(module, separator) {
@@ -745,27 +773,6 @@ fitWithoutLengthDivision();
 window.addEventListener("resize", fitWithoutLengthDivision);
 if (coarsePointer && coarsePointer.addEventListener)
   coarsePointer.addEventListener("change", fitWithoutLengthDivision);
-watchPictures();
-
-commandButtons.forEach(function (button) {
-  button.addEventListener("pointerdown", onPointerDown);
-  button.addEventListener("mousedown", onMouseDown);
-  button.addEventListener("pointerup", onPointerUp);
-  button.addEventListener("pointercancel", onPointerCancel);
-  button.addEventListener("lostpointercapture", onPointerCancel);
-  button.addEventListener("click", onClick);
-  button.addEventListener("blur", function () { describeOwn(button); });
-});
-document.addEventListener("mousedown", keepFocus);
-document.addEventListener("pointerdown", forgetTapElsewhere, true);
-document.addEventListener("keydown", onKeyDown);
-keepTabbedFocus();
-document.addEventListener("keyup", onKeyUp);
-// The next tick follows a change of the browser's language.
-window.addEventListener("languagechange", function () {
-  if (helper) helper.postMessage({ language: language() });
-  else if (core) readSettingsHere();
-});
 
 // The script has run: the markup's own failure text, which names this
 // file, stays away.
@@ -775,6 +782,7 @@ page.classList.add("scripted");
 // however it ended.
 afterFirstFrame()
   .then(function () {
+    bindPage();
     loadHiddenPictures();
     return Promise.all([loadCore(), loadFont(), startHelperThread()]);
   })
