@@ -170,7 +170,13 @@ test("a command a Tab has just reached keeps the focus", async () => {
       ["Tab on to the next", "Tab", 0, "TaraPanel"],
     ];
     for (const [label, key, wait, expected] of steps) {
-      if (key) await page.keyboard.press(key);
+      // The screen reader's caret moves after the Tab's own tasks have run;
+      // losing the focus inside them is a different case (the Tab's own
+      // focus move), and which comes first would be up to the scheduler.
+      if (key) {
+        await page.keyboard.press(key);
+        await focusedLater(page);
+      }
       await advance(page, wait);
       await loseFocus(page);
       assert.equal(await focusedLater(page), expected, label);

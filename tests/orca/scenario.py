@@ -225,6 +225,11 @@ def chromium_args(tmp):
     return args
 
 
+# What Orca says once a page has loaded: the end of the loading, the page's
+# summary, or its reading aloud.
+LOADED_SIGNS = ("Finished loading", "Page has", "heading level")
+
+
 def page(s, ear, site, serve):
     server = subprocess.Popen(["node", serve, site, "--port", "0"], stdout=subprocess.PIPE, text=True,
                               env=s.env)
@@ -236,6 +241,14 @@ def page(s, ear, site, serve):
     # Chromium's accessibility comes on by itself: Orca reads the loaded
     # page, and then reads it all aloud, which the first Tab interrupts.
     s.wait_for(lambda t: "ПУСК" in t or "Дозатор" in t or "Д О З" in t, mark, 60, "the loaded page")
+    # A listener waits for the end of the loading before the first key: on
+    # a loaded machine the title comes seconds before it, and a Tab while
+    # Orca still hears «Loading.» is not spoken.
+    try:
+        s.wait_for(lambda t: any(sign in t for sign in LOADED_SIGNS), mark, 60, "the end of the loading")
+    except Failure:
+        s.check_alive()
+        print("  (no end of the loading heard; going on)")
     time.sleep(3)
     step("page loaded", s.speech.text_since(mark))
 
