@@ -584,6 +584,53 @@ function keepTabbedFocus() {
   });
 }
 
+// Orca 43 does not speak a command that a Tab from the browser's own
+// controls brings the focus to when Chromium (156) reports the command's
+// focus before the document's: the focus comes from another document, so
+// Orca moves its own there without a word and then has nothing new to say.
+// Reported after the document's, the command is spoken. So a command that
+// gets the focus together with the page (Chromium gives the two in either
+// order), by no key or press on the page, gives it to the page at once and
+// takes it back once that has been reported. A command that had the focus
+// when the page lost it (the user switching windows) keeps it as it is, and
+// so does a command focused later, such as by a screen reader's browse mode.
+var ARRIVAL_MS = 100;  // the page's focus and the command's come together
+var ARRIVAL_REPORTED_MS = 300;
+
+function speakArrivalFromBrowser() {
+  var pageFocusedAt = null;  // when the page last got the focus
+  var commandFocusedAt = null;  // when a command last got it by no key or press here
+  var focusedWhenLeft = null;  // what had the focus when the page lost it
+  function lately(time) { return time !== null && performance.now() - time <= ARRIVAL_MS; }
+  function arrived(button) {
+    pageFocusedAt = commandFocusedAt = null;
+    if (button === focusedWhenLeft) return;
+    button.blur();
+    setTimeout(function () {
+      if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
+        button.focus({ preventScroll: true });
+    }, ARRIVAL_REPORTED_MS);
+  }
+  window.addEventListener("blur", function (event) {
+    if (event.target === window) focusedWhenLeft = document.activeElement;
+  });
+  window.addEventListener("focus", function (event) {
+    if (event.target !== window) return;
+    var button = document.activeElement;
+    if (commandButtons.indexOf(button) >= 0 && lately(commandFocusedAt)) arrived(button);
+    else pageFocusedAt = performance.now();
+  });
+  ["keydown", "pointerdown"].forEach(function (type) {
+    document.addEventListener(type, function () { pageFocusedAt = commandFocusedAt = null; }, true);
+  });
+  document.addEventListener("focusin", function (event) {
+    var button = event.target;
+    if (commandButtons.indexOf(button) < 0) return;
+    if (lately(pageFocusedAt)) arrived(button);
+    else commandFocusedAt = performance.now();
+  });
+}
+
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
 // where it was: a click is not a keyboard visit, and a click beside a
 // command or on a disabled one does not take the focus away. The failure
@@ -685,6 +732,7 @@ function bindPage() {
   document.addEventListener("pointerdown", forgetTapElsewhere, true);
   document.addEventListener("keydown", onKeyDown);
   keepTabbedFocus();
+  speakArrivalFromBrowser();
   document.addEventListener("keyup", onKeyUp);
   // The next tick follows a change of the browser's language.
   window.addEventListener("languagechange", function () {

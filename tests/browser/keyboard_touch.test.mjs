@@ -186,6 +186,82 @@ test("a command a Tab has just reached keeps the focus", async () => {
   });
 });
 
+// The focus arriving at a command from the browser's own controls (the
+// page and a command get the focus together, in either order, by no key or
+// press on the page) is given to the page for a moment and then back to
+// that command, so that a screen reader hears the page first. A command
+// that had the focus when the page lost it, a command focused later, and a
+// command reached by a key keep it as it is.
+const ARRIVAL_REPORTED_MS = 300;
+test("a command the focus arrives at from outside the page takes it again a moment later", async () => {
+  const windowEvent = (page, type) => page.evaluate((type) => window.dispatchEvent(new FocusEvent(type)), type);
+  const focusCommand = (page, id) => page.evaluate((id) => document.getElementById(id).focus(), id);
+  const leave = async (page) => {
+    await page.evaluate(() => document.activeElement.blur());
+    await windowEvent(page, "blur");
+    await advance(page, 1000);  // later than the last Tab's second
+  };
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url, { clock: START });
+    const arrivals = [
+      ["the page's focus first", ["focus", "StartingPanel"], "StartingPanel"],
+      ["the command's focus first", ["TaraPanel", "focus"], "TaraPanel"],
+    ];
+    for (const [label, order, id] of arrivals) {
+      await leave(page);
+      for (const step of order) {
+        if (step === "focus") await windowEvent(page, "focus");
+        else await focusCommand(page, step);
+      }
+      assert.equal(await focused(page), "BODY", `${label}: given to the page at once`);
+      await advance(page, ARRIVAL_REPORTED_MS - 1);
+      assert.equal(await focused(page), "BODY", `${label}: not before the time`);
+      await advance(page, 1);
+      assert.equal(await focused(page), id, `${label}: taken back`);
+    }
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "InBoltPanel", "Tab goes on from there");
+
+    // Back from another window to the command it left focused, which gets
+    // the focus again with the page.
+    await windowEvent(page, "blur");
+    await advance(page, 1000);
+    await page.evaluate(() => {
+      const button = document.activeElement;
+      button.blur();
+      button.focus();
+    });
+    await windowEvent(page, "focus");
+    await advance(page, ARRIVAL_REPORTED_MS);
+    assert.equal(await focused(page), "InBoltPanel", "another window's return");
+
+    // A key in the meantime: its own focus move is the user's.
+    await leave(page);
+    await windowEvent(page, "focus");
+    await focusCommand(page, "TaraPanel");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "StartingPanel", "Tab from nothing during the moment");
+    await advance(page, ARRIVAL_REPORTED_MS);
+    assert.equal(await focused(page), "StartingPanel", "the Tab's focus stays");
+
+    // A command focused later than the page, as by a screen reader's
+    // browse mode, or after a key on the page: no arrival.
+    await leave(page);
+    await windowEvent(page, "focus");
+    await advance(page, 101);
+    await focusCommand(page, "TaraPanel");
+    assert.equal(await focused(page), "TaraPanel", "focused later");
+    await leave(page);
+    await windowEvent(page, "focus");
+    await page.keyboard.press("Shift");
+    await focusCommand(page, "TaraPanel");
+    assert.equal(await focused(page), "TaraPanel", "after a key");
+
+    assert.deepEqual(await commands(page), [], "no command given");
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 test("Space and Enter with a modifier do nothing", async () => {
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url, { clock: START });
