@@ -158,6 +158,10 @@ unshare --mount --propagation private --fork sh -eu -c '
         "cd dozator && DOZATOR_BROWSER_NO_SANDBOX=1 make test"
 ' sh "$root" "$cache" || status=$?
 
+# Every test's whole output, passed or not, for reading after the root is gone.
+cp "$root/home/tester/dozator/build/Testing/Temporary/LastTest.log" \
+    "$host_build/last-test-$release.log" 2>/dev/null || true
+
 if [ "$status" -ne 0 ]; then
     echo "test-in-debian $release: make test failed with status $status"
     exit 1
