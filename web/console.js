@@ -556,24 +556,29 @@ function tabFromNothing(event) {
 // caret back where it was reading, outside the commands. Chromium (156)
 // then moves the focus there, to nothing, just after a Tab has brought it
 // to a command, which is never spoken. A command a Tab has just reached
-// takes back a focus lost to nothing within this time.
+// takes back a focus lost to nothing within this time. The caret can come
+// back while that Tab's own tasks still run; a Tab's own move to nothing
+// (out of the page) is the loss of a command an earlier Tab reached.
 var TABBED_FOCUS_KEPT_MS = 1000;
 
 function keepTabbedFocus() {
+  var tabs = 0;  // Tab key presses so far
   var tabbing = false;  // from a Tab's key press until the task after it
-  var reached = null;  // the command that Tab reached, and when
+  var reached = null;  // the command a Tab reached, when, and by which Tab
   document.addEventListener("keydown", function (event) {
     if (event.key !== "Tab") return;
+    tabs += 1;
     tabbing = true;
     inTaskOfItsOwn(function () { tabbing = false; })();
   }, true);
   document.addEventListener("focusin", function (event) {
     if (tabbing && commandButtons.indexOf(event.target) >= 0)
-      reached = { button: event.target, at: performance.now() };
+      reached = { button: event.target, at: performance.now(), tab: tabs };
   });
   commandButtons.forEach(function (button) {
     button.addEventListener("blur", function (event) {
-      if (tabbing || event.relatedTarget || !reached || reached.button !== button ||
+      var tabsOwnMove = tabbing && reached && reached.tab !== tabs;
+      if (tabsOwnMove || event.relatedTarget || !reached || reached.button !== button ||
           performance.now() - reached.at > TABBED_FOCUS_KEPT_MS)
         return;
       inTaskOfItsOwn(function () {

@@ -162,6 +162,23 @@ test("a command a Tab has just reached keeps the focus", async () => {
   }));
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url, { clock: START });
+    // The focus lost inside the Tab's own task, as a caret put back while
+    // the Tab still runs: the page's handlers have seen the command reached.
+    await page.evaluate(() => {
+      const loseAtOnce = (event) => {
+        if (!event.target.matches("button.command")) return;
+        document.removeEventListener("focusin", loseAtOnce);
+        queueMicrotask(() => event.target.blur());
+      };
+      document.addEventListener("focusin", loseAtOnce);
+    });
+    await page.keyboard.press("Tab");
+    assert.equal(await focusedLater(page), "StartingPanel", "lost within the Tab's own task");
+    await advance(page, 1100);
+    await loseFocus(page);
+    assert.equal(await focusedLater(page), "BODY", "lost after the second");
+    // The same after the Tab's tasks, as a screen reader's caret usually
+    // comes back.
     const steps = [
       ["the first Tab", "Tab", 0, "StartingPanel"],
       ["lost again within the second", null, 900, "StartingPanel"],
@@ -170,9 +187,6 @@ test("a command a Tab has just reached keeps the focus", async () => {
       ["Tab on to the next", "Tab", 0, "TaraPanel"],
     ];
     for (const [label, key, wait, expected] of steps) {
-      // The screen reader's caret moves after the Tab's own tasks have run;
-      // losing the focus inside them is a different case (the Tab's own
-      // focus move), and which comes first would be up to the scheduler.
       if (key) {
         await page.keyboard.press(key);
         await focusedLater(page);
