@@ -561,6 +561,13 @@ function tabFromNothing(event) {
 // (out of the page) is the loss of a command an earlier Tab reached.
 var TABBED_FOCUS_KEPT_MS = 1000;
 
+// A command given the focus back, unless the page has lost it meanwhile,
+// or another element (or the user) has taken it, or the command is disabled.
+function focusAgainIfLost(button) {
+  if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
+    button.focus({ preventScroll: true });
+}
+
 function keepTabbedFocus() {
   var tabs = 0;  // Tab key presses so far
   var tabbing = false;  // from a Tab's key press until the task after it
@@ -581,10 +588,7 @@ function keepTabbedFocus() {
       if (tabsOwnMove || event.relatedTarget || !reached || reached.button !== button ||
           performance.now() - reached.at > TABBED_FOCUS_KEPT_MS)
         return;
-      inTaskOfItsOwn(function () {
-        if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
-          button.focus({ preventScroll: true });
-      })();
+      inTaskOfItsOwn(function () { focusAgainIfLost(button); })();
     });
   });
 }
@@ -611,10 +615,7 @@ function speakArrivalFromBrowser() {
     pageFocusedAt = commandFocusedAt = null;
     if (button === focusedWhenLeft) return;
     button.blur();
-    setTimeout(function () {
-      if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
-        button.focus({ preventScroll: true });
-    }, ARRIVAL_REPORTED_MS);
+    setTimeout(function () { focusAgainIfLost(button); }, ARRIVAL_REPORTED_MS);
   }
   window.addEventListener("blur", function (event) {
     if (event.target === window) focusedWhenLeft = document.activeElement;
