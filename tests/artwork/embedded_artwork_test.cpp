@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "jpeg/decoder.h"
 #include "tests/artwork/jpeg_test_support.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -74,13 +74,13 @@ TEST_P(EmbeddedPicture, IsBaselineJfifAt300DpiWith420Sampling) {
 }
 
 TEST_P(EmbeddedPicture, HeaderAndDecodedSizeMatchTheLayout) {
-    const ui::jpeg::Header header = ui::jpeg::ReadHeader(GetParam().stream());
+    const jpeg::Header header = jpeg::ReadHeader(GetParam().stream());
     EXPECT_EQ(header.width, GetParam().width);
     EXPECT_EQ(header.height, GetParam().height);
     EXPECT_FALSE(header.grayscale);
     EXPECT_FALSE(header.progressive);
 
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(GetParam().stream());
+    const jpeg::RgbImage image = jpeg::Decode(GetParam().stream());
     EXPECT_EQ(image.width, GetParam().width);
     EXPECT_EQ(image.height, GetParam().height);
     EXPECT_EQ(image.pixels.size(), std::size_t(GetParam().width) * GetParam().height * 3);
@@ -165,7 +165,7 @@ TEST(EmbeddedPictureColours, FlatAreasShowTheirColours) {
     for (const ColourPoint& point : kColourPoints) {
         SCOPED_TRACE(std::string(point.picture) + " (" + std::to_string(point.x) + ", " +
                      std::to_string(point.y) + "): " + point.what);
-        const ui::jpeg::RgbImage image = ui::jpeg::Decode(point.stream());
+        const jpeg::RgbImage image = jpeg::Decode(point.stream());
         EXPECT_TRUE(CloseTo(PixelAt(image, point.x, point.y), point.colour));
     }
 }
@@ -173,7 +173,7 @@ TEST(EmbeddedPictureColours, FlatAreasShowTheirColours) {
 // The hatched rungs under the guides: each row of the column carries ink,
 // and the column is not solid like the block above it.
 TEST(EmbeddedPictureColours, RungsUnderTheGuidesAreHatched) {
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(ui::artwork::ClsBoltTop());
+    const jpeg::RgbImage image = jpeg::Decode(ui::artwork::ClsBoltTop());
     for (const auto& [left, right] : {std::pair{15, 23}, std::pair{195, 201}}) {
         int whiteish = 0;
         for (int y = 41; y <= 55; ++y) {

@@ -18,14 +18,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "jpeg/decoder.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
 // The decoded pixels as an image; stored with a palette when they use at
 // most 256 colours (the same pixels, fewer bytes), as 24-bit RGB otherwise.
-QImage ToImage(const ui::jpeg::RgbImage& decoded) {
+QImage ToImage(const jpeg::RgbImage& decoded) {
     QImage rgb(decoded.width, decoded.height, QImage::Format_RGB888);
     const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
     std::unordered_set<std::uint32_t> colours;
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     };
     for (const Picture& picture : pictures) {
         try {
-            const ui::jpeg::RgbImage decoded = ui::jpeg::Decode(picture.jpeg);
+            const jpeg::RgbImage decoded = jpeg::Decode(picture.jpeg);
             if (!Save(ToImage(decoded), outputDir / picture.file)) return EXIT_FAILURE;
-        } catch (const ui::jpeg::JpegError& error) {
+        } catch (const jpeg::JpegError& error) {
             std::cerr << "export_pictures: " << picture.file << ": " << error.what() << '\n';
             return EXIT_FAILURE;
         }

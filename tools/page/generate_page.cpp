@@ -31,9 +31,9 @@
 #include <string_view>
 
 #include "design/console.h"
+#include "jpeg/decoder.h"
 #include "sim/weigher.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ struct Page {
     const CaptionFonts& fonts;
     const sim::Weigher& created;  // as the creation handler leaves it
     const sim::DisplayRecords& records = created.Display;
-    std::map<std::string, ui::jpeg::Header, std::less<>> pictures;
+    std::map<std::string, jpeg::Header, std::less<>> pictures;
     QString html;
     QString css;
 
@@ -166,7 +166,7 @@ struct Page {
         const QString style = Style(r);
         switch (c.kind) {
             case design::Kind::Picture: {
-                const ui::jpeg::Header& header = pictures.find(c.picture)->second;
+                const jpeg::Header& header = pictures.find(c.picture)->second;
                 // A gate's picture is named by the gate's state, so the state
                 // is exposed while the picture is shown. The first frame needs
                 // only the shown pictures; the hidden ones wait (lazy) until
@@ -629,7 +629,7 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) {
         if (c.kind != design::Kind::Picture) continue;
         page.pictures.emplace(std::string(c.picture),
-                              ui::jpeg::ReadHeader(ui::artwork::Picture(c.picture)));
+                              jpeg::ReadHeader(ui::artwork::Picture(c.picture)));
     }
 
     // The status bar first: it is first in the window's tab order.

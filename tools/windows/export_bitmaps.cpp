@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "design/console.h"
+#include "jpeg/decoder.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Bitmap {
     std::vector<std::uint8_t> bytes;
 };
 
-Bitmap FromDecoded(const std::string& key, const ui::jpeg::RgbImage& decoded) {
+Bitmap FromDecoded(const std::string& key, const jpeg::RgbImage& decoded) {
     Bitmap bitmap{key, decoded.width, decoded.height, 24, {}};
     const std::size_t stride = (static_cast<std::size_t>(decoded.width) * 3 + 3) & ~std::size_t{3};
     bitmap.bytes.assign(stride * static_cast<std::size_t>(decoded.height), 0);
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     std::vector<Bitmap> pictures;
     for (const char* key : keys) {
         try {
-            pictures.push_back(FromDecoded(key, ui::jpeg::Decode(ui::artwork::Picture(key))));
-        } catch (const ui::jpeg::JpegError& error) {
+            pictures.push_back(FromDecoded(key, jpeg::Decode(ui::artwork::Picture(key))));
+        } catch (const jpeg::JpegError& error) {
             std::cerr << "export_bitmaps: " << key << ": " << error.what() << '\n';
             return EXIT_FAILURE;
         }
