@@ -1,19 +1,26 @@
 #!/bin/sh
 # The real program on a real X server with no window manager, worked by a
 # fast typist: keys through XTEST 50 ms apart through a dose
-# (fast_typist.sh).
+# (fast_typist.sh). With a third argument, a stand-in for assistive
+# technology (at_listener) listens from before the program starts, as in
+# x11_keyboard.sh, and the script must run in a session of its own
+# (x11_keyboard_at.sh).
 set -u
 dozator=$1
 x11tool=$2
+listener=${3:-}
+listening=""
 tmp=$(mktemp -d)
 app=""
 xvfb=""
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/at_listener.sh"
 . "$(dirname "$0")/panel_cues.sh"
 . "$(dirname "$0")/fast_typist.sh"
-trap cleanup EXIT
+trap 'cleanup; [ -n "$listening" ] && kill "$listening" 2>/dev/null' EXIT
 command -v xdotool >/dev/null || fail "xdotool is missing (Debian xdotool)"
 start_xvfb
+[ -n "$listener" ] && start_at_listener "$listener"
 
 "$dozator" >"$tmp/app.log" 2>&1 &
 app=$!
