@@ -227,7 +227,7 @@ function show(records) {
   // it is read with the focus, as the new focus's description: a live
   // region's message and the focus speech would cut each other off (Orca
   // 43 presents both at once, interrupting).
-  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !handingOn) {
+  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !focusOnItsWay) {
     var next = nextEnabled(focusedIndex, 1);
     if (next) {
       if (told) handOnTelling(commandButtons[focusedIndex], next, told);
@@ -276,20 +276,57 @@ function referAfresh(button) {
 // changed in the batch that moves the focus is reported after the focus
 // move, and Orca 43 says it again after the focus speech that has just
 // said it. Reported while another command has the focus, it is passed over.
-// A Tab pressed meanwhile takes the focus on from the disabled command
-// itself, and the phrase stays unsaid.
+// Meanwhile the focus is on its way to the next command: a key pressed
+// then lands it there at once and acts on it (a Tab going on from it
+// leaves the phrase unsaid). Where something other than the disabled
+// command or nothing has the focus by then, it stays there.
 var DESCRIBED_BEFORE_FOCUS_MS = 250;
-var handingOn = null;  // the command the focus is leaving, meanwhile
 
 function handOnTelling(from, next, text) {
   describe(next, text);
-  handingOn = from;
-  setTimeout(function () {
-    handingOn = null;
+  sendFocus(next, DESCRIBED_BEFORE_FOCUS_MS, function (target) {
     var focus = document.activeElement;
-    if ((focus === from || focus === document.body) && !next.disabled) next.focus();
-    else if (focus !== next) describeOwn(next);
-  }, DESCRIBED_BEFORE_FOCUS_MS);
+    if (target && (focus === from || focus === document.body)) target.focus();
+    if (document.activeElement !== next) describeOwn(next);
+  });
+}
+
+// --- The focus on its way --------------------------------------------------------
+
+// Two workarounds put a command's focus off for a moment: the phrase told
+// before the focus moves (handOnTelling) and the arrival from the
+// browser's own controls (arrivalFromBrowser). Meanwhile the focus is on
+// nothing (or, in Firefox, still on the command that disabled itself), and
+// the command it is on its way to shows the focus cue; a Tab, Space or
+// Enter pressed then lands it there at once, and the key does what it does
+// on that command. No key is lost or acts on a command not shown focused.
+var focusOnItsWay = null;  // { button, land(target), timer } until it lands
+
+function sendFocus(button, delay, land) {
+  var earlier = endFocusOnItsWay();
+  if (earlier) describeOwn(earlier.button);
+  focusOnItsWay = { button: button, land: land, timer: setTimeout(landFocus, delay) };
+  button.classList.add("focus-coming");
+}
+
+function endFocusOnItsWay() {
+  var coming = focusOnItsWay;
+  focusOnItsWay = null;
+  if (coming) {
+    clearTimeout(coming.timer);
+    coming.button.classList.remove("focus-coming");
+  }
+  return coming;
+}
+
+// The focus on its way lands on its command or, if that has been disabled
+// meanwhile (by a click or a tick), on the next enabled one; land() is
+// given null when there is none.
+function landFocus() {
+  var coming = endFocusOnItsWay();
+  if (!coming) return;
+  var button = coming.button;
+  coming.land(button.disabled ? nextEnabled(commandButtons.indexOf(button), 1) : button);
 }
 
 // Where the focus stays, the phrase goes to the polite live region; the
@@ -528,6 +565,18 @@ function onKeyDown(event) {
   if (core && !event.repeat && !commandButtons[index].disabled) command(commandButtons[index]);
 }
 
+function onKeyUp(event) {
+  // The browser would click a button on the release of the space bar.
+  if (event.key === " " && commandButtons.indexOf(document.activeElement) >= 0)
+    event.preventDefault();
+}
+
+// The keys the console answers; one pressed while the focus is on its way
+// to a command lands it there first.
+function isConsoleKey(event) {
+  return event.key === "Tab" || event.key === " " || event.key === "Enter";
+}
+
 // With no command focused, Tab goes to the first available command and
 // Shift+Tab to the last, as on the desktop. The browser would start from
 // the last place pressed: Chromium (156) moves its sequential focus
@@ -558,39 +607,44 @@ function tabFromNothing(event) {
 // to a command, which is never spoken. A command a Tab has just reached
 // takes back a focus lost to nothing within this time. The caret can come
 // back while that Tab's own tasks still run; a Tab's own move to nothing
-// (out of the page) is the loss of a command an earlier Tab reached.
+// (out of the page) is the loss of a command an earlier Tab reached. What
+// a Tab reached before the page lost the focus (to the browser's own
+// controls, or another window) is forgotten: a focus lost on the way back
+// is the arrival's own (arrivalFromBrowser).
 var TABBED_FOCUS_KEPT_MS = 1000;
 
 // A command given the focus back, unless the page has lost it meanwhile,
-// or another element (or the user) has taken it, or the command is disabled.
+// or another element (or the user) has taken it, or the command is
+// disabled, or the focus is on its way to a command already.
 function focusAgainIfLost(button) {
-  if (document.activeElement === document.body && document.hasFocus() && !button.disabled)
+  if (document.activeElement === document.body && document.hasFocus() && !button.disabled &&
+      !focusOnItsWay)
     button.focus({ preventScroll: true });
 }
 
-function keepTabbedFocus() {
+function tabbedFocusKeeper() {
   var tabs = 0;  // Tab key presses so far
   var tabbing = false;  // from a Tab's key press until the task after it
   var reached = null;  // the command a Tab reached, when, and by which Tab
-  document.addEventListener("keydown", function (event) {
-    if (event.key !== "Tab") return;
-    tabs += 1;
-    tabbing = true;
-    inTaskOfItsOwn(function () { tabbing = false; })();
-  }, true);
-  document.addEventListener("focusin", function (event) {
-    if (tabbing && commandButtons.indexOf(event.target) >= 0)
-      reached = { button: event.target, at: performance.now(), tab: tabs };
-  });
-  commandButtons.forEach(function (button) {
-    button.addEventListener("blur", function (event) {
+  return {
+    keyDown: function (event) {
+      if (event.key !== "Tab") return;
+      tabs += 1;
+      tabbing = true;
+      inTaskOfItsOwn(function () { tabbing = false; })();
+    },
+    focusIn: function (button) {
+      if (tabbing) reached = { button: button, at: performance.now(), tab: tabs };
+    },
+    focusOut: function (button, event) {
       var tabsOwnMove = tabbing && reached && reached.tab !== tabs;
       if (tabsOwnMove || event.relatedTarget || !reached || reached.button !== button ||
           performance.now() - reached.at > TABBED_FOCUS_KEPT_MS)
         return;
       inTaskOfItsOwn(function () { focusAgainIfLost(button); })();
-    });
-  });
+    },
+    pageLeft: function () { reached = null; },
+  };
 }
 
 // Orca 43 does not speak a command that a Tab from the browser's own
@@ -600,13 +654,14 @@ function keepTabbedFocus() {
 // Reported after the document's, the command is spoken. So a command that
 // gets the focus together with the page (Chromium gives the two in either
 // order), by no key or press on the page, gives it to the page at once and
-// takes it back once that has been reported. A command that had the focus
-// when the page lost it (the user switching windows) keeps it as it is, and
-// so does a command focused later, such as by a screen reader's browse mode.
+// takes it back once that has been reported; meanwhile the focus is on its
+// way to the command. A command that had the focus when the page lost it
+// (the user switching windows) keeps it as it is, and so does a command
+// focused later, such as by a screen reader's browse mode.
 var ARRIVAL_MS = 100;  // the page's focus and the command's come together
 var ARRIVAL_REPORTED_MS = 300;
 
-function speakArrivalFromBrowser() {
+function arrivalFromBrowser() {
   var pageFocusedAt = null;  // when the page last got the focus
   var commandFocusedAt = null;  // when a command last got it by no key or press here
   var focusedWhenLeft = null;  // what had the focus when the page lost it
@@ -614,27 +669,26 @@ function speakArrivalFromBrowser() {
   function arrived(button) {
     pageFocusedAt = commandFocusedAt = null;
     if (button === focusedWhenLeft) return;
+    sendFocus(button, ARRIVAL_REPORTED_MS, function (target) {
+      if (target && document.activeElement === document.body && document.hasFocus())
+        target.focus({ preventScroll: true });
+    });
     button.blur();
-    setTimeout(function () { focusAgainIfLost(button); }, ARRIVAL_REPORTED_MS);
   }
-  window.addEventListener("blur", function (event) {
-    if (event.target === window) focusedWhenLeft = document.activeElement;
-  });
-  window.addEventListener("focus", function (event) {
-    if (event.target !== window) return;
-    var button = document.activeElement;
-    if (commandButtons.indexOf(button) >= 0 && lately(commandFocusedAt)) arrived(button);
-    else pageFocusedAt = performance.now();
-  });
-  ["keydown", "pointerdown"].forEach(function (type) {
-    document.addEventListener(type, function () { pageFocusedAt = commandFocusedAt = null; }, true);
-  });
-  document.addEventListener("focusin", function (event) {
-    var button = event.target;
-    if (commandButtons.indexOf(button) < 0) return;
-    if (lately(pageFocusedAt)) arrived(button);
-    else commandFocusedAt = performance.now();
-  });
+  return {
+    pageLeft: function () { focusedWhenLeft = document.activeElement; },
+    pageFocused: function () {
+      var button = document.activeElement;
+      if (commandButtons.indexOf(button) >= 0 && lately(commandFocusedAt)) arrived(button);
+      else pageFocusedAt = performance.now();
+    },
+    // A key or a press on the page: what it focuses is the user's doing.
+    used: function () { pageFocusedAt = commandFocusedAt = null; },
+    focusIn: function (button) {
+      if (lately(pageFocusedAt)) arrived(button);
+      else commandFocusedAt = performance.now();
+    },
+  };
 }
 
 // A press of the mouse (or a tap) anywhere on the console leaves the focus
@@ -645,10 +699,44 @@ function keepFocus(event) {
   if (!event.target.closest || !event.target.closest(".failure")) event.preventDefault();
 }
 
-function onKeyUp(event) {
-  // The browser would click a button on the release of the space bar.
-  if (event.key === " " && commandButtons.indexOf(document.activeElement) >= 0)
-    event.preventDefault();
+// Each kind of event has one listener, which gives it to the console's own
+// handling and to the workarounds, in this order. A key first lands a
+// focus on its way, so that it acts where the cue is and the workarounds
+// see the focus it acts on; the landing's own focus move is no Tab's.
+function bindKeysAndFocus() {
+  var keeper = tabbedFocusKeeper();
+  var arrival = arrivalFromBrowser();
+  var commandIn = function (event) { return commandButtons.indexOf(event.target) >= 0; };
+  document.addEventListener("keydown", function (event) {
+    arrival.used();
+    if (isConsoleKey(event)) landFocus();
+    keeper.keyDown(event);
+    onKeyDown(event);
+  }, true);
+  document.addEventListener("keyup", onKeyUp);
+  document.addEventListener("pointerdown", function (event) {
+    arrival.used();
+    forgetTapElsewhere(event);
+  }, true);
+  document.addEventListener("mousedown", keepFocus);
+  document.addEventListener("focusin", function (event) {
+    if (!commandIn(event)) return;
+    keeper.focusIn(event.target);
+    arrival.focusIn(event.target);
+  });
+  document.addEventListener("focusout", function (event) {
+    if (!commandIn(event)) return;
+    describeOwn(event.target);
+    keeper.focusOut(event.target, event);
+  });
+  window.addEventListener("blur", function (event) {
+    if (event.target !== window) return;
+    keeper.pageLeft();
+    arrival.pageLeft();
+  });
+  window.addEventListener("focus", function (event) {
+    if (event.target === window) arrival.pageFocused();
+  });
 }
 
 // --- Touch screens ----------------------------------------------------------------
@@ -732,14 +820,8 @@ function bindPage() {
     button.addEventListener("pointercancel", onPointerCancel);
     button.addEventListener("lostpointercapture", onPointerCancel);
     button.addEventListener("click", onClick);
-    button.addEventListener("blur", function () { describeOwn(button); });
   });
-  document.addEventListener("mousedown", keepFocus);
-  document.addEventListener("pointerdown", forgetTapElsewhere, true);
-  document.addEventListener("keydown", onKeyDown);
-  keepTabbedFocus();
-  speakArrivalFromBrowser();
-  document.addEventListener("keyup", onKeyUp);
+  bindKeysAndFocus();
   // The next tick follows a change of the browser's language.
   window.addEventListener("languagechange", function () {
     if (helper) helper.postMessage({ language: language() });
