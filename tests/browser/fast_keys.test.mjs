@@ -79,6 +79,7 @@ const backFromToolbar = (page, id) => page.evaluate((id) => {
 
 // Steps: a key ("Tab", "Shift+Tab", "Space", "Enter"); a number, the time
 // that passes before the next step; { toolbar: true | key } or { back: id };
+// { click: id } with the mouse;
 // { focused: id } and { cued: [ids] }, checks on the way.
 async function run(page, steps) {
   const trace = [];
@@ -89,6 +90,13 @@ async function run(page, steps) {
       await page.press(shift ? step.slice(6) : step, { shift });
     } else if (step.toolbar) await toToolbar(page, step.toolbar === true ? null : step.toolbar);
     else if (step.back) await backFromToolbar(page, step.back);
+    else if (step.click) {
+      const { x, y } = await page.evaluate((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      }, step.click);
+      await page.click(x, y);
+    }
     else if (step.focused) trace.push([JSON.stringify(step), await focused(page)]);
     else if (step.cued) trace.push([JSON.stringify(step), await cued(page)]);
   }
@@ -121,6 +129,13 @@ const CASES = [
   { name: "Enter just after ЗАКРЫТЬ",
     steps: [...toOpen, "Space", 50, "Enter", 50, "Enter", 50, { cued: ["StopPanel"] }],
     focused: "StopPanel", commands: ["InBoltPanel", "OutBoltPanel", "StartingPanel"] },
+  // A click on the command the focus is on its way to disables it: the
+  // focus goes on to the next one, where a key pressed meanwhile acts.
+  { name: "a click on ОТКРЫТЬ just after СТОП, then Space",
+    steps: [...dosing, "Space", 50, { click: "InBoltPanel" }, { cued: ["OutBoltPanel"] }, 50,
+            "Space"],
+    focused: "StartingPanel",
+    commands: ["StartingPanel", "StopPanel", "InBoltPanel", "OutBoltPanel"] },
   { name: "Tab from the toolbar, then Tab, Space and Enter",
     steps: [{ toolbar: true }, 1000, { back: "StartingPanel" }, { focused: "outside" },
             { cued: ["StartingPanel"] }, 50, "Tab", 50, "Space", 50, "Enter"],
