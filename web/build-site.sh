@@ -1,10 +1,11 @@
 #!/bin/sh
 # Builds the console's static web site into OUTDIR (index.html at its root):
 # the page and its stylesheet generated from the window design, its one
-# script, the weigher's core compiled to WebAssembly, the hopper pictures
-# decoded by the program's own JPEG decoder and saved as PNG, and the caption
-# font cut down to the characters the console shows, the web app's manifest
-# and icons, and the service worker that keeps the site for offline use.
+# script (joined from web/console/), the weigher's core compiled to
+# WebAssembly, the hopper pictures decoded by the program's own JPEG decoder
+# and saved as PNG, and the caption font cut down to the characters the
+# console shows, the web app's manifest and icons, and the service worker
+# that keeps the site for offline use.
 #
 # Usage: web/build-site.sh OUTDIR
 #
@@ -93,9 +94,11 @@ trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
 
 "$generate_page" "$font" "$stage" || fail "the page could not be generated"
-# One script: the regional reader and the page's binding inside one
-# function, so that neither leaves a global behind. The reader is kept as
-# a function of its own, whose text the page's helper thread runs too.
+# One script: the regional reader and the page's binding, whose parts are
+# joined in this order (core.js says what each holds), inside one function,
+# so that neither leaves a global behind. The reader is kept as a function
+# of its own, whose text the page's helper thread runs too.
+parts="core show ticks input workarounds start"
 {
     echo "(function () {"
     echo "function regionalModule(module) {"
@@ -106,7 +109,11 @@ mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
     echo "  regionalModule(module);"
     echo "  return module.exports;"
     echo "})();"
-    cat "$here/console.js"
+    for part in $parts; do
+        [ -f "$here/console/$part.js" ] || fail "$here/console/$part.js is missing"
+        cat "$here/console/$part.js"
+        echo
+    done
     echo "})();"
 } >"$stage/console.js"
 cp "$core/dozator_core.js" "$core/dozator_core.wasm" "$core/dozator_core_embedded.js" "$stage/core/"

@@ -389,9 +389,12 @@ body {
 }
 
 /* Keyboard focus only: the classic dotted rectangle just inside the inner
-   bevel, drawn over the rings and the caption. */
+   bevel, drawn over the rings and the caption; also on a command the focus
+   is on its way to (the script puts it off for a moment); never on a
+   disabled command, such as one that keeps the focus (Firefox). */
 .command:focus { outline: none; }
-.command:focus-visible::after {
+.command:enabled:focus-visible::after,
+.command.focus-coming:enabled::after {
   content: "";
   position: absolute;
   inset: 4px;
