@@ -161,12 +161,12 @@ test("after one visit the console loads and ticks with no network", async () => 
     assert.equal(new URL(registered[0], server.url).href, server.url + "service-worker.js");
 
     // One cache, holding every file of the site but the core for pages
-    // from disk.
+    // from disk and the served build's version, which is asked for anew.
     const kept = await cacheState(page);
     assert.equal(Object.keys(kept).length, 1, `caches: ${Object.keys(kept)}`);
     const urls = new Set(Object.values(kept)[0]);
     const missing = siteFiles(siteDir)
-      .filter((f) => f !== "service-worker.js" && f !== "core/dozator_core_embedded.js")
+      .filter((f) => !["service-worker.js", "version.json", "core/dozator_core_embedded.js"].includes(f))
       .filter((f) => !urls.has(server.url + f));
     assert.deepEqual(missing, [], "site files not kept");
     assert.ok(!urls.has(server.url + "core/dozator_core_embedded.js"), "the core for pages from disk is not kept");
