@@ -16,6 +16,13 @@
 var TICK_MS = 1000;
 
 var byId = function (id) { return document.getElementById(id); };
+// The script's element, which carries the text that names a file that
+// failed to load.
+var pageScript = document.currentScript;
+// A page cut short (a partial upload) lacks, from the cut on, what the
+// script binds: it is named as a file that failed, and nothing is bound.
+// (The site's build puts this file inside a function.)
+if (!byId("PageEnd")) return namePageCutShort();
 var page = document.querySelector(".window");
 var canvas = byId("Canvas");
 // The commands in the order Tab visits them.
@@ -678,11 +685,32 @@ function fitWithoutLengthDivision() {
 
 function textFor(element, file) { return element.dataset.text.replace("{file}", file); }
 
+function markFailed() { document.documentElement.classList.add("failed"); }
+
 function fail(error) {
   var failure = byId("Failure");
-  failure.querySelector(".failure-text").textContent = textFor(failure, error.file || "console.js");
+  failure.querySelector(".failure-text").textContent =
+    pageScript.dataset.loadFailure.replace("{file}", error.file || "console.js");
   failure.querySelector(".failure-detail").textContent = error.message || String(error);
   failure.hidden = false;
+  markFailed();
+}
+
+// The page's own file named in an alert of the script's making, since the
+// markup's is lost; the script has run, so the markup's text naming the
+// script stays away.
+function namePageCutShort() {
+  document.documentElement.classList.add("scripted");
+  markFailed();
+  var failure = document.createElement("div");
+  failure.className = "failure";
+  failure.setAttribute("role", "alert");
+  var text = document.createElement("p");
+  text.className = "failure-text";
+  var file = decodeURIComponent(location.pathname.split("/").pop()) || "index.html";
+  text.textContent = pageScript.dataset.loadFailure.replace("{file}", file);
+  failure.appendChild(text);
+  document.body.appendChild(failure);
 }
 
 // A picture that cannot be loaded is named once; the console goes on.
@@ -830,7 +858,7 @@ if (coarsePointer && coarsePointer.addEventListener)
 
 // The script has run: the markup's own failure text, which names this
 // file, stays away.
-page.classList.add("scripted");
+document.documentElement.classList.add("scripted");
 
 // The service worker's install fetches the whole site: after the start-up,
 // however it ended.

@@ -19,7 +19,7 @@ import {
 } from "./harness.mjs";
 
 const MANIFEST = {
-  name: "ДОЗАТОР",
+  name: "Дозатор",
   short_name: "Дозатор",
   lang: "ru",
   theme_color: "#008080",
@@ -113,6 +113,12 @@ test("the manifest, its icons and the installability check", async () => {
     const manifest = JSON.parse(readFileSync(path.join(siteDir, "manifest.webmanifest"), "utf8"));
     const { icons, ...fields } = manifest;
     for (const [key, value] of Object.entries(MANIFEST)) assert.equal(fields[key], value, key);
+    // Chromium titles an installed app's window "name - page title" unless
+    // the page title starts with the app's name («ДОЗАТОР - Дозатор» once):
+    // the page's title alone, with the name in it once.
+    const title = await page.title();
+    assert.ok(title.startsWith(fields.name), `the title "${title}" starts with "${fields.name}"`);
+    assert.equal(title.split(fields.name).length - 1, 1, `"${fields.name}" once in "${title}"`);
     assert.deepEqual(icons.map(({ src, sizes, type }) => ({ src, sizes, type })), ICONS);
 
     const session = await page.createCDPSession();

@@ -305,6 +305,21 @@ QString ScriptFailureText() {
     return Q(design::kPage.loadFailure).replace("{file}", Q(design::kPageScript));
 }
 
+// The page's script, ahead of the stylesheet, so that it runs on a page cut
+// short anywhere after it; it names what fails with the text it carries.
+// Its own failure it cannot name: the element marks the page when the
+// script could not be fetched (error), or ran without marking the page
+// itself (load: cut short or broken), and the stylesheet then shows the
+// markup's text that names it. A slow load shows nothing.
+QString PageScript() {
+    const QString failed = "document.documentElement.classList.add('script-failed')";
+    return QString(
+               "<script src=\"%1\" defer data-load-failure=\"%2\" onerror=\"%3\" "
+               "onload=\"document.documentElement.classList.contains('scripted') || "
+               "%3\"></script>")
+        .arg(Q(design::kPageScript), Escaped(Q(design::kPage.loadFailure)), failed);
+}
+
 QString TabOrder() {
     QStringList names;
     for (std::string_view name : design::kTabOrder) names << Q(name);
@@ -334,7 +349,9 @@ QString Manifest() {
                                  {"purpose", "any"}});
     }
     const QString colour = Hex(design::kWindow.color);
-    const QJsonObject manifest{{"name", Q(design::kPage.heading)},
+    // Chromium titles an installed app's window "name - page title" unless
+    // the page title starts with the name: the page's title is the name.
+    const QJsonObject manifest{{"name", Q(design::kWindow.accessibleName)},
                                {"short_name", Q(design::kPage.shortName)},
                                {"description", Q(design::kPage.description)},
                                {"lang", "ru"},
@@ -397,11 +414,18 @@ int main(int argc, char** argv) {
         const int left = i == 0 ? 0 : edge + bar.partGap;
         const bool last = i + 1 == bar.partWidths.size();
         edge += bar.partWidths[i];
-        const QString text = i == 1 ? Q(bar.clockText) : QString();
+        // The first part says that the console is still loading, until it
+        // works; a screen reader hears the commands' state instead.
+        const QString text =
+            i == 0
+                ? QString("<span id=\"Loading\" class=\"loading\" aria-hidden=\"true\">%1</span>")
+                      .arg(Escaped(Q(design::kPage.loading)))
+            : i == 1 ? Escaped(Q(bar.clockText))
+                     : QString();
         page.Line(QString("<span class=\"status-panel\" id=\"StatusPanel%1\"><span "
                           "class=\"status-text\">%2</span></span>")
                       .arg(i)
-                      .arg(Escaped(text)),
+                      .arg(text),
                   1);
         page.css +=
             QString("#StatusPanel%1 { left: %2; %3 }\n")
@@ -432,10 +456,11 @@ int main(int argc, char** argv) {
     // for that moment alone.)
     page.Line("<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\"></span>", 1);
     // What went wrong at start-up, in words, and the reason on a second line.
-    page.Line(QString("<div id=\"Failure\" class=\"failure\" role=\"alert\" data-text=\"%1\" "
-                      "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
-                  .arg(Escaped(Q(design::kPage.loadFailure))),
-              1);
+    // (Its text is the page script's: see the head.)
+    page.Line(
+        "<div id=\"Failure\" class=\"failure\" role=\"alert\" hidden><p "
+        "class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>",
+        1);
     page.Line(
         QString("<div id=\"ScriptFailure\" class=\"failure script-failure\" role=\"alert\"><p "
                 "class=\"failure-text\">%1</p></div>")
@@ -449,6 +474,8 @@ int main(int argc, char** argv) {
                   .arg(Escaped(Q(design::kPage.noScript))),
               1);
     page.Line("</div>", 0);
+    // The last element: a page without it was cut short.
+    page.Line("<span id=\"PageEnd\" hidden></span>", 0);
 
     // The bevels' layers: a layer's boxes lie `n` pixels inside the panel,
     // the top-left one a pixel shorter at the right and the bottom.
@@ -464,34 +491,31 @@ int main(int argc, char** argv) {
     const QFontMetrics statusMetrics = fonts.Metrics(bar.font);
     const int partHeight = bar.height - bar.partTop;
     const QString css =
-        Filled(kBaseCss,
-               {{"TEAL", Hex(window.color)},
-                {"NAVY", Hex(window.fontColor)},
-                {"WINDOW_FONT", Px(window.font.pixelSize)},
-                {"STATUS_HEIGHT", Px(bar.height)},
-                {"EXTENT_WIDTH", Px(window.controlsWidth)},
-                {"EXTENT_HEIGHT", Px(window.controlsHeight)},
-                {"FACE", Hex(design::kButtonFace)},
-                {"SHADOW", Hex(design::kShadow)},
-                {"HIGHLIGHT", Hex(design::kHighlight)},
-                {"BLACK", Hex(design::kBlack)},
-                {"STATUS_TEXT", Hex(design::kStatusText)},
-                {"STATUS_FONT", Px(bar.font.pixelSize)},
-                {"PART_TOP", Px(bar.partTop)},
-                {"PART_HEIGHT", Px(partHeight)},
-                {"TEXT_MARGIN", Px(bar.textMargin)},
-                {"STATUS_LINE", Px(statusMetrics.height())},
-                {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
-                {"SCRIPT_FAILURE_DELAY", QString::number(design::kScriptFailureDelayMs) + "ms"},
-                {"LAYERS", layers}}) +
+        Filled(kBaseCss, {{"TEAL", Hex(window.color)},
+                          {"NAVY", Hex(window.fontColor)},
+                          {"WINDOW_FONT", Px(window.font.pixelSize)},
+                          {"STATUS_HEIGHT", Px(bar.height)},
+                          {"EXTENT_WIDTH", Px(window.controlsWidth)},
+                          {"EXTENT_HEIGHT", Px(window.controlsHeight)},
+                          {"FACE", Hex(design::kButtonFace)},
+                          {"SHADOW", Hex(design::kShadow)},
+                          {"HIGHLIGHT", Hex(design::kHighlight)},
+                          {"BLACK", Hex(design::kBlack)},
+                          {"STATUS_TEXT", Hex(design::kStatusText)},
+                          {"STATUS_FONT", Px(bar.font.pixelSize)},
+                          {"PART_TOP", Px(bar.partTop)},
+                          {"PART_HEIGHT", Px(partHeight)},
+                          {"TEXT_MARGIN", Px(bar.textMargin)},
+                          {"STATUS_LINE", Px(statusMetrics.height())},
+                          {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
+                          {"LAYERS", layers}}) +
         page.css;
 
     // The page has no title bar for the desktop caption's blanks and spaced
     // letters: its title is the word, which a reader and the browser's tab
     // show.
     const QString title = Q(window.accessibleName);
-    const QString html =
-        QString(R"html(<!DOCTYPE html>
+    const QString html = QString(R"html(<!DOCTYPE html>
 <html lang="ru">
 <head>
 <meta charset="utf-8">
@@ -503,10 +527,10 @@ int main(int argc, char** argv) {
 <link rel="apple-touch-icon" href="pictures/icon-192.png">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
+%8
 <style>
 %7</style>
-<noscript><style>.script-failure { display: none; }</style></noscript>
-<script src="console.js" defer></script>
+<noscript><style>.loading { display: none; }</style></noscript>
 </head>
 <body>
 <main class="window" data-tab-order="%4">
@@ -515,15 +539,17 @@ int main(int argc, char** argv) {
 </body>
 </html>
 )html")
-            .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder(),
-                 Escaped(Q(design::kPage.description)), Hex(window.color), Compact(css));
+                             .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html,
+                                  TabOrder(), Escaped(Q(design::kPage.description)),
+                                  Hex(window.color), Compact(css), PageScript());
 
     // Every character of the page's fixed texts.
     const design::PageTexts& texts = design::kPage;
     // (The description and the short name are shown by the browser and the
     // system, in their own fonts.)
     QString text = title + Q(texts.heading) + Q(texts.noScript) + Q(texts.loadFailure) +
-                   ScriptFailureText() + Q(texts.pictureFailure) + Q(bar.clockText);
+                   ScriptFailureText() + Q(texts.pictureFailure) + Q(texts.loading) +
+                   Q(bar.clockText);
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
