@@ -212,10 +212,10 @@ test(`${engineName}: a slow load never shows the markup's failure text`, async (
       try {
         const { state, seen } = await poll(page, (s) => s.bound, "the binding", holdMs + 20000);
         assert.equal(state.script, null, `${label}: no failure text once bound`);
-        assert.ok(seen.some((s) => s.loading && !s.bound), `${label}: the sign of loading shown`);
-        assert.equal(state.loading, false, `${label}: no sign of loading once bound`);
         const times = await page.evaluate(() => window.__scriptFailureShown);
         assert.deepEqual(times, [], `${label}: the text never shown`);
+        assert.ok(seen.some((s) => s.loading && !s.bound), `${label}: the sign of loading shown`);
+        assert.equal(state.loading, false, `${label}: no sign of loading once bound`);
       } finally {
         await page.close().catch(() => {});
         await server.close();
