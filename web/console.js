@@ -707,7 +707,7 @@ function namePageCutShort() {
   failure.setAttribute("role", "alert");
   var text = document.createElement("p");
   text.className = "failure-text";
-  var file = decodeURIComponent(location.pathname.split("/").pop()) || "index.html";
+  var file = location.pathname.split("/").pop() || "index.html";
   text.textContent = pageScript.dataset.loadFailure.replace("{file}", file);
   failure.appendChild(text);
   document.body.appendChild(failure);
