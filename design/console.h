@@ -279,6 +279,7 @@ struct PageTexts {
     std::string_view noScript;        // shown over the console when scripts are off
     std::string_view loadFailure;     // the page's script, the core or the font did not load
     std::string_view pictureFailure;  // a picture did not load; the console goes on
+    std::string_view loading;         // in the status bar until the console works
 };
 inline constexpr PageTexts kPage{
     .heading = "ДОЗАТОР",
@@ -296,15 +297,10 @@ inline constexpr PageTexts kPage{
         "Не удалось загрузить рисунок «{file}». Дозатор работает и без него; "
         "обновите страницу, а если не поможет, проверьте, что все файлы сайта на "
         "месте.",
+    .loading = "Загрузка…",
 };
 
-// The page's script marks the page as soon as it runs. When it has not
-// within this time (its file missing or cut short), the markup's own text
-// names the file: three times the longest healthy start measured (3.1 s
-// from the markup to the mark, in Chromium on a loaded machine with the
-// processor slowed 20 times and "Slow 3G"), so that a slow load never
-// flashes it.
-inline constexpr int kScriptFailureDelayMs = 10000;
+// The page's script, which the markup names when it fails.
 inline constexpr std::string_view kPageScript = "console.js";
 
 // --- Look-up and the checks a build runs on the table ---------------------

@@ -5,7 +5,8 @@
 # WebAssembly, the hopper pictures decoded by the program's own JPEG decoder
 # and saved as PNG, and the caption font cut down to the characters the
 # console shows, the web app's manifest and icons, and the service worker
-# that keeps the site for offline use.
+# that keeps the site for offline use with the build's version
+# (version.json) that it checks on each load.
 #
 # Usage: web/build-site.sh OUTDIR
 #
@@ -129,30 +130,10 @@ rm "$stage/page-text.txt"
     echo
     cat "$licence"
 } >"$stage/fonts/LICENSE.txt"
-# The service worker, versioned by the content of every file it keeps: the
-# whole site but the copy of the core for pages opened from disk, which
-# cannot use it.
-/usr/bin/python3 - "$stage" "$here/service-worker.js" <<'PYTHON' || fail "the service worker could not be written"
-import hashlib, json, os, sys
-site, template = sys.argv[1], sys.argv[2]
-files = sorted(
-    os.path.relpath(os.path.join(folder, name), site)
-    for folder, _, names in os.walk(site) for name in names)
-files = [f for f in files if f != "core/dozator_core_embedded.js"]
-digest = hashlib.sha256()
-for name in files:
-    digest.update(name.encode() + b"\0")
-    with open(os.path.join(site, name), "rb") as content:
-        digest.update(content.read())
-listed = ["./"] + files
-with open(template, encoding="utf-8") as source:
-    text = source.read()
-if "@VERSION@" not in text or "[/* @FILES@ */]" not in text:
-    sys.exit("service-worker.js lacks its @VERSION@ or [/* @FILES@ */] place")
-text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("[/* @FILES@ */]", json.dumps(listed))
-with open(os.path.join(site, "service-worker.js"), "w", encoding="utf-8") as out:
-    out.write(text)
-PYTHON
+# The service worker and version.json, versioned by the content of every
+# file the worker keeps.
+/usr/bin/python3 "$here/stamp-site.py" "$stage" "$here/service-worker.js" ||
+    fail "the service worker could not be written"
 chmod -R a+rX "$stage"
 
 rm -rf "$out"

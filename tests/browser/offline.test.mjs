@@ -19,7 +19,7 @@ import {
 } from "./harness.mjs";
 
 const MANIFEST = {
-  name: "ДОЗАТОР",
+  name: "Дозатор",
   short_name: "Дозатор",
   lang: "ru",
   theme_color: "#008080",
@@ -113,6 +113,12 @@ test("the manifest, its icons and the installability check", async () => {
     const manifest = JSON.parse(readFileSync(path.join(siteDir, "manifest.webmanifest"), "utf8"));
     const { icons, ...fields } = manifest;
     for (const [key, value] of Object.entries(MANIFEST)) assert.equal(fields[key], value, key);
+    // Chromium titles an installed app's window "name - page title" unless
+    // the page title starts with the app's name («ДОЗАТОР - Дозатор» once):
+    // the page's title alone, with the name in it once.
+    const title = await page.title();
+    assert.ok(title.startsWith(fields.name), `the title "${title}" starts with "${fields.name}"`);
+    assert.equal(title.split(fields.name).length - 1, 1, `"${fields.name}" once in "${title}"`);
     assert.deepEqual(icons.map(({ src, sizes, type }) => ({ src, sizes, type })), ICONS);
 
     const session = await page.createCDPSession();
@@ -161,12 +167,12 @@ test("after one visit the console loads and ticks with no network", async () => 
     assert.equal(new URL(registered[0], server.url).href, server.url + "service-worker.js");
 
     // One cache, holding every file of the site but the core for pages
-    // from disk.
+    // from disk and the served build's version, which is asked for anew.
     const kept = await cacheState(page);
     assert.equal(Object.keys(kept).length, 1, `caches: ${Object.keys(kept)}`);
     const urls = new Set(Object.values(kept)[0]);
     const missing = siteFiles(siteDir)
-      .filter((f) => f !== "service-worker.js" && f !== "core/dozator_core_embedded.js")
+      .filter((f) => !["service-worker.js", "version.json", "core/dozator_core_embedded.js"].includes(f))
       .filter((f) => !urls.has(server.url + f));
     assert.deepEqual(missing, [], "site files not kept");
     assert.ok(!urls.has(server.url + "core/dozator_core_embedded.js"), "the core for pages from disk is not kept");

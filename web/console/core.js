@@ -22,6 +22,13 @@
 var TICK_MS = 1000;
 
 var byId = function (id) { return document.getElementById(id); };
+// The script's element, which carries the text that names a file that
+// failed to load.
+var pageScript = document.currentScript;
+// A page cut short (a partial upload) lacks, from the cut on, what the
+// script binds: it is named as a file that failed, and nothing is bound.
+// (The site's build puts the joined parts inside a function.)
+if (!byId("PageEnd")) return namePageCutShort();
 var page = document.querySelector(".window");
 var canvas = byId("Canvas");
 // The commands in the order Tab visits them.

@@ -2,11 +2,32 @@
 
 function textFor(element, file) { return element.dataset.text.replace("{file}", file); }
 
+function markFailed() { document.documentElement.classList.add("failed"); }
+
 function fail(error) {
   var failure = byId("Failure");
-  failure.querySelector(".failure-text").textContent = textFor(failure, error.file || "console.js");
+  failure.querySelector(".failure-text").textContent =
+    pageScript.dataset.loadFailure.replace("{file}", error.file || "console.js");
   failure.querySelector(".failure-detail").textContent = error.message || String(error);
   failure.hidden = false;
+  markFailed();
+}
+
+// The page's own file named in an alert of the script's making, since the
+// markup's is lost; the script has run, so the markup's text naming the
+// script stays away.
+function namePageCutShort() {
+  document.documentElement.classList.add("scripted");
+  markFailed();
+  var failure = document.createElement("div");
+  failure.className = "failure";
+  failure.setAttribute("role", "alert");
+  var text = document.createElement("p");
+  text.className = "failure-text";
+  var file = location.pathname.split("/").pop() || "index.html";
+  text.textContent = pageScript.dataset.loadFailure.replace("{file}", file);
+  failure.appendChild(text);
+  document.body.appendChild(failure);
 }
 
 // A picture that cannot be loaded is named once; the console goes on.
@@ -148,7 +169,7 @@ if (coarsePointer && coarsePointer.addEventListener)
 
 // The script has run: the markup's own failure text, which names this
 // file, stays away.
-page.classList.add("scripted");
+document.documentElement.classList.add("scripted");
 
 // The service worker's install fetches the whole site: after the start-up,
 // however it ended.
