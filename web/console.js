@@ -111,6 +111,7 @@ function bindCore(module) {
     create: module.cwrap("dz_create", null, time),
     tick: module.cwrap("dz_tick", null, time),
     command: module.cwrap("dz_command", null, [s]),
+    focus: module.cwrap("dz_focus", null, [s]),
     records: module.cwrap("dz_records", s, []),
   };
 }
@@ -182,61 +183,61 @@ if (document.fonts) {
   document.fonts.addEventListener("loadingdone", function () { if (shown) centreReadout(); });
 }
 
-function showCommand(button, record, old) {
-  if (old && record.raised === old.raised && record.enabled === old.enabled) return;
-  button.classList.toggle("raised", record.raised);
-  if (button.disabled === record.enabled) {
-    button.disabled = !record.enabled;
-    // A release lost while disabled must not complete an old press.
-    if (!record.enabled) press.forget(button);
-  }
+// Applies what the core says the console is to show after the event just
+// run (the presenter's changes, in order): the readout, the bar, the clock,
+// the commands' bevels and enabled states, the focus handed on once, the
+// gate pictures; then the phrase, where it is not told with the focus.
+function show(records) {
+  var shows = records.show;
+  shows.changes.forEach(function (change) { applyChange(change, shows); });
+  if (shows.telling === "notice") announce(shows.told);
+  shown = records;
 }
 
-function show(records) {
-  var old = shown || {};
-  var focusedIndex = commandButtons.indexOf(document.activeElement);
-
-  if (records.WeightPanelCaption !== old.WeightPanelCaption) {
-    weightCaption.textContent = records.WeightPanelCaption;
-    centreReadout();
-    // What a reader reads: the name and the weight, in one piece of text.
-    weightSpoken.textContent =
-      weightPanel.dataset.spoken.replace("{weight}", records.WeightPanelCaption.trim());
+function applyChange(change, shows) {
+  var element = change.control ? byId(change.control) : null;
+  switch (change.change) {
+    case "caption":
+      weightCaption.textContent = change.text;
+      centreReadout();
+      // What a reader reads: the name and the weight, in one piece of text.
+      weightSpoken.textContent = weightPanel.dataset.spoken.replace("{weight}", change.text.trim());
+      break;
+    case "place":
+      element.style.left = change.left + "px";
+      element.style.top = change.top + "px";
+      element.style.width = change.width + "px";
+      element.style.height = change.height + "px";
+      break;
+    case "clock":
+      clock.textContent = change.text;
+      break;
+    case "bevel":
+      element.classList.toggle("raised", change.raised);
+      break;
+    case "enable":
+      element.disabled = false;
+      break;
+    case "disable":
+      element.disabled = true;
+      // A release lost while disabled must not complete an old press.
+      press.forget(element);
+      break;
+    case "visible":
+      element.hidden = !change.visible;
+      break;
+    case "focus":
+      // The focused command disabled itself: the focus goes on, once, to
+      // the next command the final records make available. A phrase that
+      // comes with it is read with the focus, as the new focus's
+      // description: a live region's message and the focus speech would cut
+      // each other off (Orca 43 presents both at once, interrupting). With
+      // no command left, the focus stays where it is.
+      if (!element) break;
+      if (shows.telling === "focus") handOnTelling(document.activeElement, element, shows.told);
+      else element.focus();
+      break;
   }
-  if (records.WeightPanelTop !== old.WeightPanelTop)
-    weightPanel.style.top = records.WeightPanelTop + "px";
-  if (records.CmpntShapeTop !== old.CmpntShapeTop)
-    shape.style.top = records.CmpntShapeTop + "px";
-  if (records.CmpntShapeHeight !== old.CmpntShapeHeight)
-    shape.style.height = Math.max(0, records.CmpntShapeHeight) + "px";
-  if (records.ClockText !== old.ClockText) clock.textContent = records.ClockText;
-  Object.keys(records.commands).forEach(function (name) {
-    showCommand(byId(name), records.commands[name], old.commands && old.commands[name]);
-  });
-  Object.keys(records.visible).forEach(function (name) {
-    if (!old.visible || records.visible[name] !== old.visible[name])
-      byId(name).hidden = !records.visible[name];
-  });
-
-  // What the rule just run did is told once: nothing while the load moves,
-  // one phrase when a motion ends or a command changes the load.
-  var told = records.Announcement;
-
-  // A command that disabled the focused panel hands the focus on to the
-  // next enabled one, once, from the final state. A phrase that comes with
-  // it is read with the focus, as the new focus's description: a live
-  // region's message and the focus speech would cut each other off (Orca
-  // 43 presents both at once, interrupting).
-  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !handingOn) {
-    var next = nextEnabled(focusedIndex, 1);
-    if (next) {
-      if (told) handOnTelling(commandButtons[focusedIndex], next, told);
-      else next.focus();
-      told = "";
-    }
-  }
-  if (told) announce(told);
-  shown = records;
 }
 
 // The commands' own descriptions, kept while a phrase stands in for one.
@@ -301,7 +302,16 @@ function announce(text) {
 
 function refresh() { show(JSON.parse(core.records())); }
 
+// The command that has the focus, by its name, given to the core with each
+// event: the one the focus is handed on from. None while a hand-on is under
+// way, since the focus is handed on once.
+function focusedCommand() {
+  var focus = document.activeElement;
+  return !handingOn && commandButtons.indexOf(focus) >= 0 ? focus.id : "";
+}
+
 function command(button) {
+  core.focus(focusedCommand());
   core.command(button.id);
   refresh();
 }
@@ -325,6 +335,7 @@ function runTicks(period, onDue) {
 }
 
 function tick() {
+  core.focus(focusedCommand());
   core.tick.apply(null, localTime());
   refresh();
 }
@@ -504,15 +515,6 @@ function onClick(event) {
 }
 
 // --- Keyboard --------------------------------------------------------------------
-
-function nextEnabled(from, step) {
-  var count = commandButtons.length;
-  for (var i = 1; i <= count; ++i) {
-    var candidate = commandButtons[((from + step * i) % count + count) % count];
-    if (!candidate.disabled) return candidate;
-  }
-  return null;
-}
 
 // Space and Enter (keypad Enter too) give the focused command, as on the
 // desktop, and nothing with Shift, Ctrl, Alt or Meta held; the browser's own

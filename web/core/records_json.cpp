@@ -6,7 +6,6 @@
 
 namespace web_core {
 
-using sim::Bevel;
 using sim::CommandPanel;
 using sim::DisplayRecords;
 using sim::ExactJsonNumber;
@@ -114,7 +113,7 @@ public:
     }
     void Panel(std::string_view key, const PanelRecord& panel) {
         ObjectWriter inner = Object(key);
-        inner.Flag("raised", panel.InnerBevel == Bevel::Raised);
+        inner.Flag("raised", panel.InnerBevel == design::Bevel::Raised);
         inner.Flag("enabled", panel.Enabled);
     }
 
@@ -131,7 +130,71 @@ std::string JsonString(std::string_view utf8) {
     return out;
 }
 
-std::string RecordsJson(const Weigher& w) {
+namespace {
+
+const char* TellingName(present::Telling telling) {
+    switch (telling) {
+        case present::Telling::WithFocus:
+            return "focus";
+        case present::Telling::Notice:
+            return "notice";
+        case present::Telling::None:
+            break;
+    }
+    return "none";
+}
+
+void ChangeJson(std::string& out, const present::Change& change) {
+    using What = present::Change::What;
+    ObjectWriter json(out);
+    const std::string_view control = design::kControls[change.control].name;
+    switch (change.what) {
+        case What::Caption:
+            json.Text("change", "caption");
+            json.Text("control", control);
+            json.Text("text", change.text);
+            return;
+        case What::Place:
+            json.Text("change", "place");
+            json.Text("control", control);
+            json.Number("left", change.rect.left);
+            json.Number("top", change.rect.top);
+            json.Number("width", change.rect.width);
+            json.Number("height", change.rect.height);
+            return;
+        case What::Clock:
+            json.Text("change", "clock");
+            json.Text("text", change.text);
+            return;
+        case What::Bevel:
+            json.Text("change", "bevel");
+            json.Text("control", control);
+            json.Flag("raised", change.bevel == design::Bevel::Raised);
+            return;
+        case What::Enable:
+        case What::Disable:
+            json.Text("change", change.what == What::Enable ? "enable" : "disable");
+            json.Text("control", control);
+            return;
+        case What::Visible:
+            json.Text("change", "visible");
+            json.Text("control", control);
+            json.Flag("visible", change.on);
+            return;
+        case What::Focus:
+            json.Text("change", "focus");
+            if (change.command)
+                json.Text("control",
+                          sim::kCommandPanels[static_cast<std::size_t>(*change.command)].name);
+            else
+                json.Raw("control", "null");
+            return;
+    }
+}
+
+}  // namespace
+
+std::string RecordsJson(const Weigher& w, const present::Presentation* shown) {
     const DisplayRecords& d = w.Display;
     std::string out;
     out.reserve(640);
@@ -156,6 +219,18 @@ std::string RecordsJson(const Weigher& w) {
         json.Flag("Discharging", w.Discharging);
         json.Raw("Weight", ExactJsonNumber(w.Weight));
         json.Text("Announcement", sim::Announcement(w));
+        if (shown) {
+            ObjectWriter show = json.Object("show");
+            show.Key("changes");
+            out += '[';
+            for (std::size_t i = 0; i < shown->changes.size(); ++i) {
+                if (i > 0) out += ',';
+                ChangeJson(out, shown->changes[i]);
+            }
+            out += ']';
+            show.Text("telling", TellingName(shown->telling));
+            show.Text("told", shown->phrase);
+        }
     }
     return out;
 }
