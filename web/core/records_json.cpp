@@ -1,6 +1,7 @@
 #include "web/core/records_json.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "sim/decimal.h"
 
@@ -144,50 +145,45 @@ const char* TellingName(present::Telling telling) {
     return "none";
 }
 
+// Each kind of change by its name, in the order of present::Change::What.
+constexpr const char* kChangeNames[] = {"caption", "place",   "clock",   "bevel",
+                                        "enable",  "disable", "visible", "focus"};
+static_assert(std::size(kChangeNames) ==
+              static_cast<std::size_t>(present::Change::What::Focus) + 1);
+
 void ChangeJson(std::string& out, const present::Change& change) {
     using What = present::Change::What;
     ObjectWriter json(out);
-    const std::string_view control = design::kControls[change.control].name;
+    json.Text("change", kChangeNames[static_cast<std::size_t>(change.what)]);
+    if (change.what != What::Clock && change.what != What::Focus)
+        json.Text("control", design::kControls[change.control].name);
     switch (change.what) {
         case What::Caption:
-            json.Text("change", "caption");
-            json.Text("control", control);
+        case What::Clock:
             json.Text("text", change.text);
             return;
         case What::Place:
-            json.Text("change", "place");
-            json.Text("control", control);
             json.Number("left", change.rect.left);
             json.Number("top", change.rect.top);
             json.Number("width", change.rect.width);
             json.Number("height", change.rect.height);
             return;
-        case What::Clock:
-            json.Text("change", "clock");
-            json.Text("text", change.text);
-            return;
         case What::Bevel:
-            json.Text("change", "bevel");
-            json.Text("control", control);
             json.Flag("raised", change.bevel == design::Bevel::Raised);
             return;
-        case What::Enable:
-        case What::Disable:
-            json.Text("change", change.what == What::Enable ? "enable" : "disable");
-            json.Text("control", control);
-            return;
         case What::Visible:
-            json.Text("change", "visible");
-            json.Text("control", control);
             json.Flag("visible", change.on);
             return;
         case What::Focus:
-            json.Text("change", "focus");
+            // To a command, by its panel's name; null: to the page itself.
             if (change.command)
                 json.Text("control",
                           sim::kCommandPanels[static_cast<std::size_t>(*change.command)].name);
             else
                 json.Raw("control", "null");
+            return;
+        case What::Enable:
+        case What::Disable:
             return;
     }
 }
