@@ -25,7 +25,6 @@ var weightCaption = weightPanel.querySelector(".caption");
 var weightSpoken = weightPanel.querySelector(".unseen");
 var weightAnnounced = byId("WeightAnnounced");
 var heading = byId("Heading");
-var shape = byId("CmpntShape");
 var clock = byId("StatusPanel1").querySelector(".status-text");
 
 var core = null;  // bound once the module has started
