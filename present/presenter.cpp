@@ -11,6 +11,19 @@ using What = Change::What;
 constexpr std::size_t kWeightPanel = ControlIndex("WeightPanel");
 constexpr std::size_t kLevelBar = ControlIndex("CmpntShape");
 
+// The front ends apply a caption to a panel, a place to it and to a shape,
+// a bevel and the enabled state to a command, a visibility to a picture.
+static_assert(design::kControls[kWeightPanel].kind == design::Kind::Panel);
+static_assert(design::kControls[kLevelBar].kind == design::Kind::Shape);
+static_assert([] {
+    for (const sim::CommandPanel& panel : sim::kCommandPanels)
+        if (design::kControls[ControlOf(panel.command)].kind != design::Kind::Command) return false;
+    for (const sim::GatePicture& picture : sim::kGatePictures)
+        if (design::kControls[ControlIndex(picture.name)].kind != design::Kind::Picture)
+            return false;
+    return true;
+}());
+
 bool Enabled(const sim::DisplayRecords& records, sim::Command command) {
     return sim::PanelOf(records, command).Enabled;
 }
