@@ -12,7 +12,7 @@ constexpr wchar_t kClassName[] = L"DozatorPanel";
 }
 
 Panel::Panel(HWND parent, const design::Control& design)
-    : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
+    : face_{design.bevelWidth, design.inner, classic::Colour(design.color),
             classic::Colour(design.fontColor)},
       fontSize_(design.font.pixelSize),
       caption_(Wide(design.caption)) {

@@ -32,6 +32,8 @@
 
 #include "design/console.h"
 #include "jpeg/decoder.h"
+#include "present/bevel_ring.h"
+#include "present/presenter.h"
 #include "sim/weigher.h"
 #include "ui/artwork.h"
 
@@ -105,39 +107,15 @@ struct Page {
 
     void Line(const QString& text, int depth) { html += QString(2 * depth, ' ') + text + "\n"; }
 
-    // The rectangle a control has after the creation handler.
-    design::Rect Placed(const design::Control& c) const {
-        design::Rect r = c.rect;
-        if (c.name == "WeightPanel") r.top = records.WeightPanelTop;
-        if (c.name == "CmpntShape") {
-            r.top = records.CmpntShapeTop;
-            r.height = std::max(0, records.CmpntShapeHeight);
-        }
-        return r;
+    // A control as the creation handler's records have it.
+    present::ControlState State(const design::Control& c) const {
+        return present::StateOf(records, c);
     }
-
-    QString Caption(const design::Control& c) const {
-        if (c.name == "WeightPanel") return QString::fromStdString(records.WeightPanelCaption);
-        return Q(c.caption);
-    }
-
-    bool Raised(const design::Control& c) const {
-        const sim::PanelRecord* record = Command(c);
-        return record ? record->InnerBevel == sim::Bevel::Raised : c.inner == design::Bevel::Raised;
-    }
-    bool Enabled(const design::Control& c) const {
-        const sim::PanelRecord* record = Command(c);
-        return record ? record->Enabled : c.enabled;
-    }
-    bool Visible(const design::Control& c) const {
-        for (const sim::GatePicture& picture : sim::kGatePictures)
-            if (picture.name == c.name) return records.*picture.visible;
-        return c.visible;
-    }
-    const sim::PanelRecord* Command(const design::Control& c) const {
-        const std::optional<sim::Command> command = sim::CommandNamed(c.name);
-        return command ? &sim::PanelOf(records, *command) : nullptr;
-    }
+    design::Rect Placed(const design::Control& c) const { return State(c).rect; }
+    QString Caption(const design::Control& c) const { return Q(State(c).caption); }
+    bool Raised(const design::Control& c) const { return State(c).inner == design::Bevel::Raised; }
+    bool Enabled(const design::Control& c) const { return State(c).enabled; }
+    bool Visible(const design::Control& c) const { return State(c).visible; }
 
     static QString Style(const design::Rect& r) {
         return QString("left:%1;top:%2;width:%3;height:%4")
@@ -148,13 +126,15 @@ struct Page {
     // the bottom-right colour and over it one a pixel narrower and shorter
     // in the top-left colour, then the face. Plain boxes with solid
     // backgrounds, whose edges the browser snaps to whole device pixels.
+    // Each layer of the rings' layout (present/bevel_ring.h) is a pair of
+    // boxes; their colours come from the stylesheet, by ring and bevel.
     QString Bevel(int width) const {
         QString bevel = "<span class=\"bevel\" aria-hidden=\"true\">";
-        for (int layer = 0; layer < 2 * width; ++layer) {
-            const QString ring = layer < width ? "outer" : "inner";
+        for (const present::RingLayer& layer : present::FaceRings(width, design::Bevel::Raised)) {
+            const QString ring = layer.outer ? "outer" : "inner";
             bevel += QString("<span class=\"%1-br l%2\"></span><span class=\"%1-tl l%2 s\"></span>")
                          .arg(ring)
-                         .arg(layer);
+                         .arg(layer.inset);
         }
         bevel += QString("<span class=\"face l%1\"></span></span>").arg(2 * width);
         return bevel;
@@ -483,10 +463,14 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) widest = std::max(widest, c.bevelWidth);
     QString layers;
     for (int n = 0; n <= 2 * widest; ++n) {
-        layers += QString(".bevel > .l%1 { left: %2; top: %2; right: %2; bottom: %2; }\n")
+        const present::LayerBoxes boxes = present::BoxesOf(n);
+        layers += QString(".bevel > .l%1 { left: %2; top: %3; right: %4; bottom: %5; }\n")
                       .arg(n)
-                      .arg(Px(n));
-        layers += QString(".bevel > .l%1.s { right: %2; bottom: %2; }\n").arg(n).arg(Px(n + 1));
+                      .arg(Px(boxes.under.left), Px(boxes.under.top), Px(boxes.under.right),
+                           Px(boxes.under.bottom));
+        layers += QString(".bevel > .l%1.s { right: %2; bottom: %3; }\n")
+                      .arg(n)
+                      .arg(Px(boxes.over.right), Px(boxes.over.bottom));
     }
     const QFontMetrics statusMetrics = fonts.Metrics(bar.font);
     const int partHeight = bar.height - bar.partTop;

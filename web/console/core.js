@@ -38,7 +38,6 @@ var weightCaption = weightPanel.querySelector(".caption");
 var weightSpoken = weightPanel.querySelector(".unseen");
 var weightAnnounced = byId("WeightAnnounced");
 var heading = byId("Heading");
-var shape = byId("CmpntShape");
 var clock = byId("StatusPanel1").querySelector(".status-text");
 
 var core = null;  // bound once the module has started
@@ -115,6 +114,7 @@ function bindCore(module) {
     create: module.cwrap("dz_create", null, time),
     tick: module.cwrap("dz_tick", null, time),
     command: module.cwrap("dz_command", null, [s]),
+    focus: module.cwrap("dz_focus", null, [s]),
     records: module.cwrap("dz_records", s, []),
   };
 }

@@ -79,15 +79,6 @@ function onClick(event) {
 
 // --- Keyboard --------------------------------------------------------------------
 
-function nextEnabled(from, step) {
-  var count = commandButtons.length;
-  for (var i = 1; i <= count; ++i) {
-    var candidate = commandButtons[((from + step * i) % count + count) % count];
-    if (!candidate.disabled) return candidate;
-  }
-  return null;
-}
-
 // Space and Enter (keypad Enter too) give the focused command, as on the
 // desktop, and nothing with Shift, Ctrl, Alt or Meta held; the browser's own
 // press of the button never happens. Tab is the browser's: it visits the

@@ -15,62 +15,63 @@ if (document.fonts) {
   document.fonts.addEventListener("loadingdone", function () { if (shown) centreReadout(); });
 }
 
-function showCommand(button, record, old) {
-  if (old && record.raised === old.raised && record.enabled === old.enabled) return;
-  button.classList.toggle("raised", record.raised);
-  if (button.disabled === record.enabled) {
-    button.disabled = !record.enabled;
-    // A release lost while disabled must not complete an old press.
-    if (!record.enabled) press.forget(button);
-  }
+// Applies what the core says the console is to show after the event just
+// run (the presenter's changes, in order): the readout, the bar, the clock,
+// the commands' bevels and enabled states, the focus handed on once, the
+// gate pictures; then the phrase, where it is not told with the focus.
+function show(records) {
+  var shows = records.show;
+  shows.changes.forEach(function (change) { applyChange(change, shows); });
+  if (shows.telling === "notice") announce(shows.told);
+  shown = records;
 }
 
-function show(records) {
-  var old = shown || {};
-  var focusedIndex = commandButtons.indexOf(document.activeElement);
-
-  if (records.WeightPanelCaption !== old.WeightPanelCaption) {
-    weightCaption.textContent = records.WeightPanelCaption;
-    centreReadout();
-    // What a reader reads: the name and the weight, in one piece of text.
-    weightSpoken.textContent =
-      weightPanel.dataset.spoken.replace("{weight}", records.WeightPanelCaption.trim());
+function applyChange(change, shows) {
+  var element = change.control ? byId(change.control) : null;
+  switch (change.change) {
+    case "caption":
+      weightCaption.textContent = change.text;
+      centreReadout();
+      // What a reader reads: the name and the weight, in one piece of text.
+      weightSpoken.textContent = weightPanel.dataset.spoken.replace("{weight}", change.text.trim());
+      break;
+    case "place":
+      element.style.left = change.left + "px";
+      element.style.top = change.top + "px";
+      element.style.width = change.width + "px";
+      element.style.height = change.height + "px";
+      break;
+    case "clock":
+      clock.textContent = change.text;
+      break;
+    case "bevel":
+      element.classList.toggle("raised", change.raised);
+      break;
+    case "enable":
+      element.disabled = false;
+      break;
+    case "disable":
+      element.disabled = true;
+      // A release lost while disabled must not complete an old press.
+      press.forget(element);
+      break;
+    case "visible":
+      element.hidden = !change.visible;
+      break;
+    case "focus":
+      // The focused command (or the one the focus is on its way to)
+      // disabled itself: the focus goes on, once, to the next command the
+      // final records make available. A phrase that comes with it is read
+      // with the focus, as the new focus's description: a live region's
+      // message and the focus speech would cut each other off (Orca 43
+      // presents both at once, interrupting). With no command left, the
+      // focus stays where it is.
+      if (focusOnItsWay) passFocusOnItsWayTo(element);
+      else if (!element) break;
+      else if (shows.telling === "focus") handOnTelling(document.activeElement, element, shows.told);
+      else element.focus();
+      break;
   }
-  if (records.WeightPanelTop !== old.WeightPanelTop)
-    weightPanel.style.top = records.WeightPanelTop + "px";
-  if (records.CmpntShapeTop !== old.CmpntShapeTop)
-    shape.style.top = records.CmpntShapeTop + "px";
-  if (records.CmpntShapeHeight !== old.CmpntShapeHeight)
-    shape.style.height = Math.max(0, records.CmpntShapeHeight) + "px";
-  if (records.ClockText !== old.ClockText) clock.textContent = records.ClockText;
-  Object.keys(records.commands).forEach(function (name) {
-    showCommand(byId(name), records.commands[name], old.commands && old.commands[name]);
-  });
-  Object.keys(records.visible).forEach(function (name) {
-    if (!old.visible || records.visible[name] !== old.visible[name])
-      byId(name).hidden = !records.visible[name];
-  });
-  passFocusOnItsWayOn();
-
-  // What the rule just run did is told once: nothing while the load moves,
-  // one phrase when a motion ends or a command changes the load.
-  var told = records.Announcement;
-
-  // A command that disabled the focused panel hands the focus on to the
-  // next enabled one, once, from the final state. A phrase that comes with
-  // it is read with the focus, as the new focus's description: a live
-  // region's message and the focus speech would cut each other off (Orca
-  // 43 presents both at once, interrupting).
-  if (focusedIndex >= 0 && commandButtons[focusedIndex].disabled && !focusOnItsWay) {
-    var next = nextEnabled(focusedIndex, 1);
-    if (next) {
-      if (told) handOnTelling(commandButtons[focusedIndex], next, told);
-      else next.focus();
-      told = "";
-    }
-  }
-  if (told) announce(told);
-  shown = records;
 }
 
 // The commands' own descriptions, kept while a phrase stands in for one.
@@ -102,7 +103,17 @@ function announce(text) {
 
 function refresh() { show(JSON.parse(core.records())); }
 
+// The command that has the focus, by its name, given to the core with each
+// event: the one the focus is handed on from, or the one it is on its way
+// to.
+function focusedCommand() {
+  if (focusOnItsWay) return focusOnItsWay.button.id;
+  var focus = document.activeElement;
+  return commandButtons.indexOf(focus) >= 0 ? focus.id : "";
+}
+
 function command(button) {
+  core.focus(focusedCommand());
   core.command(button.id);
   refresh();
 }

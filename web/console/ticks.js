@@ -17,6 +17,7 @@ function runTicks(period, onDue) {
 }
 
 function tick() {
+  core.focus(focusedCommand());
   core.tick.apply(null, localTime());
   refresh();
 }

@@ -113,12 +113,10 @@ function landFocus() {
 }
 
 // A command the focus is on its way to that is disabled meanwhile (by a
-// click, or a tick) passes it on to the next enabled one, as a focused
-// command would; its phrase stays unsaid.
-function passFocusOnItsWayOn() {
+// click, or a tick) passes it on to the next available one (the core's
+// choice), as a focused command would; its phrase stays unsaid.
+function passFocusOnItsWayTo(next) {
   var coming = focusOnItsWay;
-  if (!coming || !coming.button.disabled) return;
-  var next = nextEnabled(commandButtons.indexOf(coming.button), 1);
   if (!next) return landFocus();
   coming.button.classList.remove("focus-coming");
   describeOwn(coming.button);
