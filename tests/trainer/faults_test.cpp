@@ -1,11 +1,12 @@
 // Each fault kind as its change around the designed tick: a table per
 // kind of where the console starts, how many ticks run, and what the plant
 // and the console show after them.
+#include "trainer/faults.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "trainer/faults.h"
 #include "trainer/session.h"
 
 namespace trainer {
@@ -89,18 +90,31 @@ void Check(const Rig& rig, const Case& c) {
 
 TEST(FaultNoFeed, TheFeedGivesNothing) {
     const Case cases[] = {
-        {"dosing: the load stays", {100, true, false}, 3, {100, 100, true, false, true, true, false, true}},
+        {"dosing: the load stays",
+         {100, true, false},
+         3,
+         {100, 100, true, false, true, true, false, true}},
         // The tick that reaches the dose has closed the gate; a correction
         // after it cannot undo that.
-        {"at 960 kg the tick still reaches the dose", {960, true, false}, 1,
+        {"at 960 kg the tick still reaches the dose",
+         {960, true, false},
+         1,
          {1000, 1000, false, false, false, false, false, false}},
-        {"dosing and discharging: only the discharge", {300, true, true}, 1,
+        {"dosing and discharging: only the discharge",
+         {300, true, true},
+         1,
          {235, 235, true, true, true, true, true, true}},
-        {"a tick that empties the hopper stands", {20, true, true}, 1,
+        {"a tick that empties the hopper stands",
+         {20, true, true},
+         1,
          {10, 10, true, false, true, true, true, false}},
-        {"the true load falls below the residue", {70, true, true}, 1,
+        {"the true load falls below the residue",
+         {70, true, true},
+         1,
          {10, 10, true, false, true, true, true, true}},
-        {"not dosing: nothing to change", {300, false, true}, 1,
+        {"not dosing: nothing to change",
+         {300, false, true},
+         1,
          {235, 235, false, true, false, false, true, false}},
     };
     for (const Case& c : cases) {
@@ -112,16 +126,26 @@ TEST(FaultNoFeed, TheFeedGivesNothing) {
 
 TEST(FaultTopGateStuckOpen, TheLoadKeepsGrowingPastTheDose) {
     const Case cases[] = {
-        {"before the dose: no change", {900, true, false}, 1,
+        {"before the dose: no change",
+         {900, true, false},
+         1,
          {950, 950, true, false, true, true, false, false}},
         // The mimic shows the gate as commanded: closed.
-        {"the dose: the gate stays open", {960, true, false}, 1,
+        {"the dose: the gate stays open",
+         {960, true, false},
+         1,
          {1010, 1010, false, false, false, true, false, true}},
-        {"the feed runs on", {960, true, false}, 3,
+        {"the feed runs on",
+         {960, true, false},
+         3,
          {1110, 1110, false, false, false, true, false, true}},
-        {"up to the brim", {960, true, false}, 6,
+        {"up to the brim",
+         {960, true, false},
+         6,
          {kHopperBrim, kHopperBrim, false, false, false, true, false, true}},
-        {"with the bottom gate open the gate passes the rest", {960, true, true}, 1,
+        {"with the bottom gate open the gate passes the rest",
+         {960, true, true},
+         1,
          {945, 945, false, true, false, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -159,12 +183,18 @@ TEST(FaultTopGateStuckOpen, StopEndsTheFlowAndTheLoadPastTheDoseShows) {
 TEST(FaultBottomGateJammed, TheLoadDoesNotFall) {
     const Case cases[] = {
         // The mimic shows the gate open, as commanded; it is shut.
-        {"discharging: the load stays", {1000, false, true}, 5,
+        {"discharging: the load stays",
+         {1000, false, true},
+         5,
          {1000, 1000, false, true, false, false, false, true}},
-        {"dosing too: the load grows", {500, true, true}, 2,
+        {"dosing too: the load grows",
+         {500, true, true},
+         2,
          {600, 600, true, true, true, true, false, true}},
         // A tick that ended the discharge stands.
-        {"the tick that empties the hopper stands", {50, false, true}, 1,
+        {"the tick that empties the hopper stands",
+         {50, false, true},
+         1,
          {10, 10, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -177,15 +207,23 @@ TEST(FaultBottomGateJammed, TheLoadDoesNotFall) {
 
 TEST(FaultZeroDrift, TheReadoutCarriesAnOffset) {
     const Case cases[] = {
-        {"the onset shows at once", {200, false, false}, 0,
+        {"the onset shows at once",
+         {200, false, false},
+         0,
          {215, 200, false, false, false, false, false, true}},
         // The hopper empties by its true load: the empty hopper reads high.
-        {"emptied by the tick", {100, false, true}, 2,
+        {"emptied by the tick",
+         {100, false, true},
+         2,
          {25, 10, false, false, false, false, true, true}},
-        {"emptied although the readout is above the residue", {65, false, true}, 1,
+        {"emptied although the readout is above the residue",
+         {65, false, true},
+         1,
          {25, 10, false, false, false, false, true, true}},
         // The controller stops at the reading: the batch is short.
-        {"the dose by the reading", {960, true, false}, 1,
+        {"the dose by the reading",
+         {960, true, false},
+         1,
          {1000, 985, false, false, false, false, false, true}},
     };
     for (const Case& c : cases) {
