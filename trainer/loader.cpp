@@ -86,8 +86,8 @@ public:
         e.Field = std::string(field);
         e.Message = "Упражнение «" + file_ + "»: ";
         if (!pointer.empty() || !field.empty())
-            e.Message += "место " + (pointer.empty() ? std::string("/") : pointer) + ", поле «" +
-                         e.Field + "»: ";
+            e.Message += (pointer.empty() ? std::string("в корне файла") : "место " + pointer) +
+                         ", поле «" + e.Field + "»: ";
         e.Message += std::string(problem) + ".";
         error_ = std::move(e);
         return false;
