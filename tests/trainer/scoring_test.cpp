@@ -154,6 +154,19 @@ TEST(Scoring, JournalsGiveTheirFindingsAndScore) {
          {K::WrongOrder, K::Extra, K::Extra},
          70,
          false},
+        {"a tare after ПУСК: one step out of its turn, and the batch short",
+         "whole-cycle",
+         Journal()
+             .Cmd(0, Command::Start)
+             .Cmd(1, Command::Tare)
+             .Dose(22)
+             .Cmd(23, Command::Open)
+             .Emptied(39)
+             .Cmd(40, Command::Close),
+         EndReason::GoalReached,
+         {K::WrongOrder, K::PoorResult},
+         60,
+         false},
         {"a needless second tare only",
          "whole-cycle",
          Journal()
@@ -219,7 +232,7 @@ TEST(Scoring, JournalsGiveTheirFindingsAndScore) {
           K::Omitted, K::WrongOrder, K::PoorResult, K::PoorResult},
          0,
          false},
-        {"two steps swapped are one wrong order",
+        {"zero drift: no tare after emptying",
          "zero-drift",
          Journal(215)
              .Cmd(0, Command::Open)
