@@ -5,6 +5,7 @@ add_executable(trainer_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/equivalence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loader_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scoring_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_test.cpp
 )
 target_include_directories(trainer_core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(trainer_core_tests PRIVATE dozator_trainer GTest::gtest_main)
