@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const trainer::LoadResult result = trainer::LoadExercise(text, "fuzz.json", trainer::Origin::User);
+    const trainer::LoadResult result =
+        trainer::LoadExercise(text, "fuzz.json", trainer::Origin::User);
     if (const trainer::LoadError* error = std::get_if<trainer::LoadError>(&result)) {
         if (error->Message.find("«fuzz.json»") == std::string::npos) __builtin_trap();
         return 0;
