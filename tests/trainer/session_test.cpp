@@ -118,11 +118,13 @@ TEST(Clock, PauseAndSpeedOnlyWhereTheExerciseAllows) {
     EXPECT_EQ(target.session.Speed, Speed::Normal);
 }
 
-// A frozen simulator takes no commands; its clock stands.
+// A frozen simulator takes no commands and its clock stands, ticked or not.
 TEST(Clock, PausedTakesNoCommands) {
     Trainee run(BuiltIn("whole-cycle"));
     ASSERT_TRUE(SetSpeed(run.session, Speed::Paused));
     EXPECT_FALSE(run.Click(Command::Tare));
+    run.Tick(3);
+    EXPECT_EQ(run.session.ExerciseSeconds, 0);
     EXPECT_EQ(run.session.Journal.size(), 1u);
     EXPECT_NE(StateText(run.session).find("пауза"), std::string::npos);
     ASSERT_TRUE(SetSpeed(run.session, Speed::Normal));
