@@ -20,6 +20,12 @@ struct Context {
     int LastShownSeconds = 0;
 };
 
+// A command entry of that command. A journal read back from the history
+// may lack a command where it should have one: such an entry counts as none.
+bool Is(const JournalEntry& e, sim::Command command) {
+    return e.Event == JournalEvent::Command && e.Command && *e.Command == command;
+}
+
 bool Holds(const Condition& c, const Context& x) {
     const auto is = [](const std::optional<bool>& want, bool have) {
         return !want || *want == have;
@@ -44,6 +50,7 @@ std::vector<TraineeCommand> CommandsOf(const std::vector<JournalEntry>& journal)
     for (const JournalEntry& e : journal) {
         switch (e.Event) {
             case JournalEvent::Command: {
+                if (!e.Command) break;
                 x.Reading = e.Before.Reading;
                 commands.push_back({e.Index, *e.Command, x});
                 if (*e.Command == sim::Command::Tare) x.Tared = true;
@@ -151,12 +158,11 @@ std::vector<const JournalEntry*> BatchCompletions(const std::vector<JournalEntry
     for (const JournalEntry& e : journal) {
         if (e.Event == JournalEvent::DoseReached && stage == 0) stage = 1;
         if (e.Event == JournalEvent::Emptied && stage >= 1) stage = 2;
-        if (e.Event != JournalEvent::Command) continue;
-        if ((*e.Command == sim::Command::Close || *e.Command == sim::Command::Stop) && stage == 2) {
+        if ((Is(e, sim::Command::Close) || Is(e, sim::Command::Stop)) && stage == 2) {
             done.push_back(&e);
             stage = 0;
         }
-        if (*e.Command == sim::Command::Start) stage = 0;
+        if (Is(e, sim::Command::Start)) stage = 0;
     }
     return done;
 }
@@ -283,9 +289,8 @@ void JudgeTolerances(const Exercise& exercise, const std::vector<JournalEntry>& 
     if (t.ShortBatchKg) {
         std::optional<double> startLoad;
         for (const JournalEntry& e : journal) {
-            const bool start =
-                e.Event == JournalEvent::Command && *e.Command == sim::Command::Start;
-            const bool stop = e.Event == JournalEvent::Command && *e.Command == sim::Command::Stop;
+            const bool start = Is(e, sim::Command::Start);
+            const bool stop = Is(e, sim::Command::Stop);
             if (start) startLoad = e.Before.True;
             if (!startLoad || !(stop || e.Event == JournalEvent::DoseReached)) continue;
             const double batch =
@@ -304,7 +309,7 @@ void JudgeTolerances(const Exercise& exercise, const std::vector<JournalEntry>& 
     if (t.TargetKg) {
         const JournalEntry* stop = nullptr;
         for (const JournalEntry& e : journal)
-            if (e.Event == JournalEvent::Command && *e.Command == sim::Command::Stop) stop = &e;
+            if (Is(e, sim::Command::Stop)) stop = &e;
         const double tolerance = t.TargetToleranceKg.value_or(0.0);
         if (stop && std::fabs(stop->Before.Reading - *t.TargetKg) > tolerance)
             findings.push_back(Make(FindingKind::PoorResult, stop, -1,
@@ -435,7 +440,7 @@ Debrief MakeDebrief(const Exercise& exercise, const std::vector<JournalEntry>& j
     // The marks on the plot, in time order.
     const std::vector<std::string> names = FaultNames(exercise);
     for (const JournalEntry& e : journal) {
-        if (e.Event == JournalEvent::Command)
+        if (e.Event == JournalEvent::Command && e.Command)
             d.Marks.push_back({MarkKind::Command, e.ExerciseSeconds, e.After.Reading,
                                std::string(CommandName(*e.Command)), e.Index});
         if (e.Event == JournalEvent::FaultOnset || e.Event == JournalEvent::FaultShown ||

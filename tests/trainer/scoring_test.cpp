@@ -343,6 +343,21 @@ TEST(Scoring, EachExerciseJudgesByItsOwnProcedure) {
     EXPECT_FALSE(cycle.Passed);
 }
 
+// A journal read back from a damaged history: a command entry without its
+// command counts as no command, a fault index out of range names no fault.
+TEST(Scoring, ADamagedJournalIsJudgedAsFarAsItGoes) {
+    Journal j = Journal().Cmd(0, Command::Tare).Cmd(1, Command::Start).Dose(22);
+    std::vector<JournalEntry> entries = j.Entries();
+    entries[2].Command.reset();
+    entries[3].Event = JournalEvent::FaultShown;
+    entries[3].FaultIndex = 7;
+    const Debrief d =
+        MakeDebrief(drill::BuiltIn("whole-cycle"), entries, {}, EndReason::EndedByTrainee);
+    std::vector<FindingKind> kinds = drill::KindsOf(d);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), K::Omitted), 3);  // ПУСК, ОТКРЫТЬ, ЗАКРЫТЬ
+    EXPECT_EQ(JournalEventText(entries[3], {}), "Неисправность «» проявилась");
+}
+
 // Each finding names the entry it comes from: the ПУСК of a hopper with
 // its bottom gate open is that ПУСК.
 TEST(Scoring, AFindingPointsAtItsEntry) {
