@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace trainer {
@@ -95,12 +96,16 @@ struct Move {
 std::vector<Move> Align(const std::vector<TraineeCommand>& commands,
                         const std::vector<const Step*>& model) {
     const std::size_t n = commands.size(), m = model.size();
-    std::vector<int> lcs((n + 1) * (m + 1), 0);
-    const auto at = [&](std::size_t i, std::size_t j) -> int& { return lcs[i * (m + 1) + j]; };
+    // A length is at most the model's, 200 steps from a file (the loader's
+    // limit): 16 bits hold it.
+    std::vector<std::uint16_t> lcs((n + 1) * (m + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+        return lcs[i * (m + 1) + j];
+    };
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
             at(i, j) = commands[i].Command == model[j]->Command
-                           ? at(i + 1, j + 1) + 1
+                           ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
                            : std::max(at(i + 1, j), at(i, j + 1));
     std::vector<Move> moves;
     std::size_t i = 0, j = 0;
