@@ -11,7 +11,9 @@
 
 namespace trainer {
 
-enum class EntryKind { Command, MotionEnd, FaultOnset };
+// Commands; the ends of a motion (the dose reached, the hopper emptied);
+// a fault's onset, showing or end; anything else (the start, the goal).
+enum class EntryKind { Command, MotionEnd, FaultOnset, Other };
 
 // One line of the journal.
 struct EntryRecord {
@@ -68,7 +70,8 @@ struct AttemptHeader {
 
 // How it ended: written last.
 struct AttemptOutcome {
-    double Score = 0;  // 0..100
+    bool Judged = true;  // false: free work, no score and no verdict
+    double Score = 0;    // 0..100
     bool Passed = false;
     std::string EndReason;       // Russian: why the exercise ended
     double DurationSeconds = 0;  // simulated

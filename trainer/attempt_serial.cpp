@@ -23,6 +23,8 @@ std::string KindCode(EntryKind kind) {
             return "motion-end";
         case EntryKind::FaultOnset:
             return "fault";
+        case EntryKind::Other:
+            return "other";
     }
     return "command";
 }
@@ -31,6 +33,7 @@ std::optional<EntryKind> KindFromCode(const std::string& code) {
     if (code == "command") return EntryKind::Command;
     if (code == "motion-end") return EntryKind::MotionEnd;
     if (code == "fault") return EntryKind::FaultOnset;
+    if (code == "other") return EntryKind::Other;
     return std::nullopt;
 }
 
@@ -143,8 +146,8 @@ std::optional<LoadSample> SampleFrom(const Json& object) {
 
 std::optional<AttemptOutcome> OutcomeFrom(const Json& object) {
     AttemptOutcome outcome;
-    if (!(Read(object, "score", outcome.Score) && Read(object, "passed", outcome.Passed) &&
-          Read(object, "reason", outcome.EndReason) &&
+    if (!(Read(object, "judged", outcome.Judged) && Read(object, "score", outcome.Score) &&
+          Read(object, "passed", outcome.Passed) && Read(object, "reason", outcome.EndReason) &&
           Read(object, "duration", outcome.DurationSeconds)))
         return std::nullopt;
     auto findings = object.find("findings");
@@ -233,6 +236,7 @@ std::string OutcomeLine(const AttemptOutcome& outcome) {
     Json findings = Json::array();
     for (const FindingRecord& finding : outcome.Findings) findings.push_back(FindingJson(finding));
     return Line(Json{{"record", "outcome"},
+                     {"judged", outcome.Judged},
                      {"score", outcome.Score},
                      {"passed", outcome.Passed},
                      {"reason", outcome.EndReason},

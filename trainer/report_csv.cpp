@@ -13,6 +13,8 @@ std::string KindText(EntryKind kind) {
             return "конец движения";
         case EntryKind::FaultOnset:
             return "неисправность";
+        case EntryKind::Other:
+            return "ход упражнения";
     }
     return "";
 }

@@ -63,6 +63,8 @@ std::string KindText(EntryKind kind) {
             return "конец движения";
         case EntryKind::FaultOnset:
             return "неисправность";
+        case EntryKind::Other:
+            return "ход упражнения";
     }
     return "";
 }
@@ -170,7 +172,7 @@ std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& cou
     svg += "<text x=\"6\" y=\"16\">масса, кг</text>\n";
     // Commands and faults.
     for (const EntryRecord& e : attempt.Journal) {
-        if (e.Kind == EntryKind::MotionEnd) continue;
+        if (e.Kind == EntryKind::MotionEnd || e.Kind == EntryKind::Other) continue;
         const char* kind = e.Kind == EntryKind::Command ? "command" : "fault";
         svg += "<line class=\"" + std::string(kind) + "\" x1=\"" +
                Number(plot.X(e.ExerciseSeconds)) + "\" x2=\"" + Number(plot.X(e.ExerciseSeconds)) +
@@ -234,6 +236,9 @@ std::string Verdict(const AttemptRecord& attempt) {
     if (!attempt.Outcome)
         return "<p class=\"verdict unfinished\">Попытка прервана: оценки нет.</p>\n";
     const AttemptOutcome& o = *attempt.Outcome;
+    if (!o.Judged)
+        return "<p class=\"verdict\">Свободная работа: без оценки.</p>\n<p>Окончание: " +
+               Outside(o.EndReason) + ". Длительность: " + Seconds(o.DurationSeconds) + ".</p>\n";
     return std::string("<p class=\"verdict ") + (o.Passed ? "passed" : "failed") +
            "\">Оценка: " + Fixed(o.Score, 0) + " из 100 — " + (o.Passed ? "зачёт" : "незачёт") +
            " (проходной балл " + Fixed(attempt.Header.PassMark, 0) +

@@ -57,6 +57,15 @@ TEST(HtmlReport, NeedsNothingFromOutside) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
+TEST(HtmlReport, FreeWorkHasNoScore) {
+    AttemptRecord attempt = SampleAttempt();
+    attempt.Outcome->Judged = false;
+    attempt.Outcome->Findings.clear();
+    std::string html = HtmlReport(attempt);
+    EXPECT_NE(html.find("Свободная работа: без оценки."), std::string::npos);
+    EXPECT_EQ(html.find("Оценка:"), std::string::npos);
+}
+
 TEST(HtmlReport, AnInterruptedAttemptSaysSo) {
     AttemptRecord attempt = SampleAttempt();
     attempt.Outcome.reset();

@@ -14,6 +14,8 @@ TEST(AttemptSerial, ReadsBackWhatItWrote) {
     AttemptRecord attempt = SampleAttempt();
     attempt.Header.Trainee = "Пётр \"<b>\" \\ \n\t tab";
     attempt.Journal[0].Text = "строка\nс переводом";
+    attempt.Journal[0].Kind = EntryKind::Other;
+    attempt.Outcome->Judged = false;
     attempt.Samples.push_back({50.123456789012345, 0.1 + 0.2});
     ParsedHistory parsed = ParseHistory(SerializeAttempt(attempt));
     ASSERT_EQ(parsed.Attempts.size(), 1u);
