@@ -93,6 +93,9 @@ AttemptOutcome OutcomeOf(const Debrief& debrief) {
     outcome.Passed = debrief.Passed;
     outcome.EndReason = std::string(EndReasonText(debrief.End));
     outcome.DurationSeconds = debrief.DurationSeconds;
+    for (const StepRow& row : debrief.Steps)
+        outcome.Steps.push_back(StepRecord{row.Model, row.Trainee, row.Matched});
+    outcome.PlotText = debrief.PlotText;
     for (const Finding& f : debrief.Findings) {
         FindingRecord record;
         record.Kind = std::string(FindingKindCode(f.Kind));

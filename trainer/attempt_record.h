@@ -52,6 +52,16 @@ struct FindingRecord {
     bool operator==(const FindingRecord&) const = default;
 };
 
+// One row of the trainee's steps beside the model procedure, as the
+// debrief matched them.
+struct StepRecord {
+    std::string Model;    // the model step; empty for a command the model lacks
+    std::string Trainee;  // the trainee's command; empty when not done
+    bool Matched = false;
+
+    bool operator==(const StepRecord&) const = default;
+};
+
 // What the attempt was: written first, when it starts.
 struct AttemptHeader {
     std::string Registration;  // a UUID, one per attempt
@@ -76,6 +86,8 @@ struct AttemptOutcome {
     std::string EndReason;       // Russian: why the exercise ended
     double DurationSeconds = 0;  // simulated
     std::vector<FindingRecord> Findings;
+    std::vector<StepRecord> Steps;  // none: pair the model and the commands in order
+    std::string PlotText;           // the plot told in words; may be empty
 
     bool operator==(const AttemptOutcome&) const = default;
 };

@@ -104,6 +104,19 @@ std::optional<FindingRecord> FindingFrom(const Json& object) {
     return std::nullopt;
 }
 
+Json StepJson(const StepRecord& step) {
+    return Json{{"model", step.Model}, {"trainee", step.Trainee}, {"matched", step.Matched}};
+}
+
+std::optional<StepRecord> StepFrom(const Json& object) {
+    if (!object.is_object()) return std::nullopt;
+    StepRecord step;
+    if (Read(object, "model", step.Model) && Read(object, "trainee", step.Trainee) &&
+        Read(object, "matched", step.Matched))
+        return step;
+    return std::nullopt;
+}
+
 std::optional<AttemptHeader> HeaderFrom(const Json& object) {
     AttemptHeader header;
     int format = 0;
@@ -156,6 +169,14 @@ std::optional<AttemptOutcome> OutcomeFrom(const Json& object) {
         auto finding = FindingFrom(item);
         if (!finding) return std::nullopt;
         outcome.Findings.push_back(std::move(*finding));
+    }
+    auto steps = object.find("steps");
+    if (steps == object.end() || !steps->is_array() || !Read(object, "plotText", outcome.PlotText))
+        return std::nullopt;
+    for (const Json& item : *steps) {
+        auto step = StepFrom(item);
+        if (!step) return std::nullopt;
+        outcome.Steps.push_back(std::move(*step));
     }
     return outcome;
 }
@@ -235,13 +256,17 @@ std::string SampleLine(const LoadSample& sample) {
 std::string OutcomeLine(const AttemptOutcome& outcome) {
     Json findings = Json::array();
     for (const FindingRecord& finding : outcome.Findings) findings.push_back(FindingJson(finding));
+    Json steps = Json::array();
+    for (const StepRecord& step : outcome.Steps) steps.push_back(StepJson(step));
     return Line(Json{{"record", "outcome"},
                      {"judged", outcome.Judged},
                      {"score", outcome.Score},
                      {"passed", outcome.Passed},
                      {"reason", outcome.EndReason},
                      {"duration", outcome.DurationSeconds},
-                     {"findings", std::move(findings)}});
+                     {"findings", std::move(findings)},
+                     {"steps", std::move(steps)},
+                     {"plotText", outcome.PlotText}});
 }
 
 std::string SerializeAttempt(const AttemptRecord& attempt) {

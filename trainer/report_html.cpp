@@ -261,15 +261,33 @@ std::string Findings(const AttemptRecord& attempt) {
     return html + "</ol>\n";
 }
 
+const char* kStepsHead =
+    "<h2>Действия обучаемого и образцовый порядок</h2>\n<table class=\"steps\">\n<thead><tr>"
+    "<th scope=\"col\">№</th><th scope=\"col\">Образцовый порядок</th>"
+    "<th scope=\"col\">Действия обучаемого</th></tr></thead>\n<tbody>\n";
+
+// The rows as the debrief matched them.
+std::string MatchedSteps(const std::vector<StepRecord>& steps) {
+    std::string html = kStepsHead;
+    int number = 1;
+    for (const StepRecord& step : steps) {
+        html += "<tr><td class=\"num\">" + std::to_string(number++) + "</td><td>" +
+                (step.Model.empty() ? "—" : Outside(step.Model)) + "</td><td>" +
+                (step.Trainee.empty() ? "не выполнено" : Outside(step.Trainee)) +
+                (step.Matched || step.Trainee.empty() ? "" : " (не по образцу)") + "</td></tr>\n";
+    }
+    return html + "</tbody></table>\n";
+}
+
 std::string Steps(const AttemptRecord& attempt) {
+    if (attempt.Outcome && !attempt.Outcome->Steps.empty())
+        return MatchedSteps(attempt.Outcome->Steps);
+    // No matching kept (an interrupted attempt): side by side in order.
     std::vector<const EntryRecord*> commands;
     for (const EntryRecord& e : attempt.Journal)
         if (e.Kind == EntryKind::Command) commands.push_back(&e);
     const auto& model = attempt.Header.ModelSteps;
-    std::string html =
-        "<h2>Действия обучаемого и образцовый порядок</h2>\n<table class=\"steps\">\n<thead><tr>"
-        "<th scope=\"col\">№</th><th scope=\"col\">Образцовый порядок</th>"
-        "<th scope=\"col\">Действия обучаемого</th></tr></thead>\n<tbody>\n";
+    std::string html = kStepsHead;
     for (std::size_t i = 0; i < std::max(model.size(), commands.size()); ++i) {
         html += "<tr><td class=\"num\">" + std::to_string(i + 1) + "</td><td>" +
                 (i < model.size() ? Outside(model[i]) : "") + "</td><td>";
@@ -326,6 +344,8 @@ std::string HtmlReport(const AttemptRecord& attempt) {
         "<figcaption><table class=\"legend\"><tr><td>пунктир — команда</td>"
         "<td>красная линия — неисправность</td><td>треугольник — замечание</td></tr>"
         "</table></figcaption>\n</figure>\n";
+    if (attempt.Outcome && !attempt.Outcome->PlotText.empty())
+        html += "<p class=\"plot-text\">" + Outside(attempt.Outcome->PlotText) + "</p>\n";
     html += PlotTable(attempt, course);
     html += Journal(attempt);
     return html + "</main>\n</body>\n</html>\n";

@@ -57,6 +57,23 @@ TEST(HtmlReport, NeedsNothingFromOutside) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
+TEST(HtmlReport, ShowsTheStepsAsTheDebriefMatchedThem) {
+    AttemptRecord attempt = SampleAttempt();
+    attempt.Outcome->Steps = {{"ТАРА", "ТАРА в 0:02", true},
+                              {"ПУСК", "ПУСК в 0:04", true},
+                              {"", "СТОП в 0:27", false},
+                              {"ЗАКРЫТЬ", "", false}};
+    attempt.Outcome->PlotText = "Масса росла с 0 до 1175 кг и упала до 0.";
+    std::string html = HtmlReport(attempt);
+    EXPECT_NE(html.find("<td>—</td><td><bdi>СТОП в 0:27</bdi> (не по образцу)</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td><bdi>ЗАКРЫТЬ</bdi></td><td>не выполнено</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td><bdi>ТАРА</bdi></td><td><bdi>ТАРА в 0:02</bdi></td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<p class=\"plot-text\"><bdi>Масса росла с 0 до 1175 кг и упала до 0."),
+              std::string::npos);
+}
+
 TEST(HtmlReport, FreeWorkHasNoScore) {
     AttemptRecord attempt = SampleAttempt();
     attempt.Outcome->Judged = false;
@@ -90,6 +107,8 @@ TEST(HtmlReport, EscapesAndIsolatesHostileTexts) {
     attempt.Outcome->Findings[0].KindText = hostile;
     attempt.Outcome->Findings[0].Expected = hostile;
     attempt.Outcome->Findings[0].Why = hostile;
+    attempt.Outcome->Steps = {{hostile, hostile, false}};
+    attempt.Outcome->PlotText = hostile;
     std::string html = HtmlReport(attempt);
 
     EXPECT_EQ(html.find("<script"), std::string::npos);

@@ -127,6 +127,15 @@ TEST(AttemptFromSession, KeepsTheSessionAndGivesTheSameReportsAgain) {
     for (const Finding& f : debrief.Findings)
         EXPECT_NE(html.find(std::string(FindingKindName(f.Kind))), std::string::npos);
     EXPECT_NE(html.find("03.01.2027 16:45:00"), std::string::npos);
+    ASSERT_FALSE(debrief.Steps.empty());
+    for (const StepRow& row : debrief.Steps) {
+        for (const std::string& text : {row.Model, row.Trainee}) {
+            if (!text.empty()) {
+                EXPECT_NE(html.find(text), std::string::npos) << text;
+            }
+        }
+    }
+    EXPECT_NE(html.find(debrief.PlotText), std::string::npos);
     EXPECT_EQ(format.Separator, ";");
 }
 
