@@ -2,6 +2,7 @@
 // conventions, and a spreadsheet takes no cell for a formula.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "tests/trainer/report_sample_attempt.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "tests/trainer/report_sample_attempt.h"
 #include "trainer/reports.h"
