@@ -2,7 +2,7 @@
 // client's origin and rounded half up, as the Linux desktop's scale factor
 // maps them, and a DPI change (WM_DPICHANGED, which the system sends when
 // the window moves to a monitor of another DPI) followed to the new scale
-// and back.
+// and back, with the window's icons loaded at the new size.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -77,6 +77,18 @@ RECT RectInClient(HWND window, HWND child) {
     return rect;
 }
 
+// The width of the icon the window shows for `which` (ICON_BIG, ICON_SMALL).
+int IconWidth(HWND window, WPARAM which) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 // Sends what the system sends: the new DPI and a window rectangle for it.
 // The suggested frame is the one the window has now, which the system would
 // scale too on a monitor of that DPI.
@@ -130,6 +142,11 @@ TEST(DpiChange, TheWindowAndItsControlsFollowTheNewScale) {
         const HWND area = FindWindowExW(window.hwnd(), nullptr, L"DozatorScrollArea", nullptr);
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(GetWindowLongW(area, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+        // The caption's and the taskbar's icons, loaded anew for the DPI.
+        EXPECT_EQ(IconWidth(window.hwnd(), ICON_BIG),
+                  GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(step.dpi)));
+        EXPECT_EQ(IconWidth(window.hwnd(), ICON_SMALL),
+                  GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(step.dpi)));
     }
 }
 
