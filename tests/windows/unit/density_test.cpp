@@ -110,7 +110,9 @@ TEST(StatusBarText, DirectionMarksAreLeftOutSoTheStoredOrderIsKept) {
         {L"  Сегодня : 16.12.2026  Время :15:07:03", L"  Сегодня : 16.12.2026  Время :15:07:03"},
         // An Arabic date pattern's right-to-left marks.
         {L"16\x200F/12\x200F/2026", L"16/12/2026"},
-        {L"\x200E" L"3:07:03\x200E \x0635", L"3:07:03 \x0635"},
+        {L"\x200E"
+         L"3:07:03\x200E \x0635",
+         L"3:07:03 \x0635"},
         {L"\x061C\x202A\x202B\x202C\x202D\x202E\x2066\x2067\x2068\x2069", L""},
         {L"", L""},
     };
@@ -163,6 +165,83 @@ TEST(StatusBarText, ATextCutShortInTheConsoleFaceFallsBackOnTheNarrowerOutlineFa
     const HFONT at144 = win::ConsoleFont(17, 144);
     EXPECT_EQ(win::FontThatFits(dc, clock, 1, at144, win::ScalableConsoleFont(17)), at144);
     ReleaseDC(nullptr, dc);
+}
+
+}  // namespace
+
+namespace {
+
+// The icon's pixels as the system loads it from the program's icon file at
+// `size`, top row first, 0xRRGGBB.
+std::vector<std::uint32_t> LoadedIcon(int size) {
+    const auto icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+    if (!icon) return {};
+    ICONINFO info{};
+    GetIconInfo(icon, &info);
+    BITMAPINFO bitmap{};
+    bitmap.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+    const HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(size), pixels.data(),
+                               &bitmap, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    if (rows != size) return {};
+    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// The 16-pixel icon the system takes from the icon file is the one drawn
+// for 16 pixels, not a reduction of the 32: its beam's row is black from
+// hook to hook, with the pillar, the hooks and both pans where its drawing
+// has them.
+TEST(ProgramIcon, TheSixteenPixelIconIsItsDrawing) {
+    const std::vector<std::uint32_t> icon = LoadedIcon(16);
+    ASSERT_EQ(icon.size(), 256u) << "no 16-pixel icon";
+    auto at = [&](int x, int y) { return icon[static_cast<std::size_t>(y * 16 + x)]; };
+    constexpr std::uint32_t kBlack = 0x000000;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    for (int x = 1; x <= 14; ++x) EXPECT_EQ(at(x, 3), kBlack) << "beam at " << x;
+    EXPECT_EQ(at(0, 3), kWhite);
+    EXPECT_EQ(at(15, 3), kWhite);
+    for (int y = 4; y <= 12; ++y) {
+        EXPECT_EQ(at(7, y), kBlack) << "pillar at row " << y;
+        EXPECT_EQ(at(8, y), kBlack) << "pillar at row " << y;
+    }
+    const struct {
+        int x;
+        int y;
+        std::uint32_t colour;
+        const char* part;
+    } parts[] = {
+        {7, 1, 0xFF0000, "the red T"},  {2, 4, kBlack, "left hook"},
+        {13, 4, kBlack, "right hook"},  {2, 8, 0xFFFF00, "left pan"},
+        {13, 8, 0xFFFF00, "right pan"}, {0, 13, 0xC0C0C0, "ground line"},
+        {0, 0, kWhite, "white square"}, {15, 15, kWhite, "white square"},
+    };
+    for (const auto& part : parts) EXPECT_EQ(at(part.x, part.y), part.colour) << part.part;
+}
+
+// Every size the file holds comes as that size, so that the system scales
+// none of them.
+TEST(ProgramIcon, EverySizeIsInTheFile) {
+    for (const int size : {16, 24, 32, 48, 256}) {
+        const HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+        ASSERT_NE(group, nullptr);
+        auto* directory = static_cast<BYTE*>(LockResource(LoadResource(nullptr, group)));
+        ASSERT_NE(directory, nullptr);
+        const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+        const HRSRC image = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_ICON);
+        ASSERT_NE(image, nullptr) << size;
+        // Each image is a PNG; its header gives its size (big-endian).
+        const auto* png = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, image)));
+        ASSERT_GE(SizeofResource(nullptr, image), 24u);
+        const int width = png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19];
+        EXPECT_EQ(width, size);
+    }
 }
 
 }  // namespace
