@@ -57,8 +57,8 @@ void Command::Paint(HDC dc, const RECT&) const {
     const bool cue =
         GetFocus() == hwnd() && (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
     const classic::Scaler scale = Scale();
-    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
-                       caption_, cue);
+    classic::PaintFace(dc, scale, LogicalBounds(), face_,
+                       ConsoleFont(scale.Px(fontSize_), scale.dpi), caption_, cue);
 }
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -66,6 +66,7 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
            frame.right - frame.left, frame.bottom - frame.top, owner);
     // The monitor the window opens on may have a DPI of its own.
     SetDpi(static_cast<int>(GetDpiForWindow(hwnd())));
+    SetIcons(Scale().dpi);
     if (const int dpi = Scale().dpi; dpi != static_cast<int>(GetDpiForSystem())) {
         const RECT onMonitor = DesignedWindowRect(dpi);
         SetWindowPos(hwnd(), nullptr, onMonitor.left, onMonitor.top,
@@ -85,6 +86,31 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
 
 TFrmMain::~TFrmMain() {
     if (hwnd()) DestroyWindow(hwnd());
+    for (HICON icon : {bigIcon_, smallIcon_})
+        if (icon) DestroyIcon(icon);
+}
+
+void TFrmMain::SetIcons(int dpi) {
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, static_cast<UINT>(dpi)),
+                                             GetSystemMetricsForDpi(height, static_cast<UINT>(dpi)),
+                                             LR_DEFAULTCOLOR));
+    };
+    const HICON big = load(SM_CXICON, SM_CYICON);
+    const HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    if (!big || !small) {
+        for (HICON icon : {big, small})
+            if (icon) DestroyIcon(icon);
+        return;  // the class's icons stay
+    }
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    for (HICON icon : {bigIcon_, smallIcon_})
+        if (icon) DestroyIcon(icon);
+    bigIcon_ = big;
+    smallIcon_ = small;
 }
 
 void TFrmMain::ReadSettings() { settings_ = ReadRegionalSettings(locale_); }
@@ -288,6 +314,7 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // system's suggested rectangle keeps the window's place, and
             // every control is placed and painted at the new scale.
             SetDpi(HIWORD(wParam));
+            SetIcons(HIWORD(wParam));
             if (statusBar_) PlaceControls();
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
@@ -309,17 +336,24 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTINGCHANGE:
             if (AnnouncesRegionalChange(reinterpret_cast<const wchar_t*>(lParam))) ReadSettings();
             break;
-        case WM_ACTIVATE:
-            // The command that had the focus gets it back with the window.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                focusWhenInactive_ = GetFocus();
-            } else {
-                const HWND to = focusWhenInactive_ && IsChild(hwnd(), focusWhenInactive_) &&
-                                        IsWindowEnabled(focusWhenInactive_)
-                                    ? focusWhenInactive_
-                                    : hwnd();
-                SetFocus(to);
-            }
+        case WM_ACTIVATE: {
+            if (LOWORD(wParam) == WA_INACTIVE) focusWhenInactive_ = GetFocus();
+            // The system's handling first: it gives the window the focus
+            // unless it is activated minimised.
+            const LRESULT result = ChildWindow::HandleMessage(message, wParam, lParam);
+            // The command that had the focus gets it back with the window,
+            // but not while the window is minimised (HIWORD): the keys of a
+            // minimised window go to no control. Restored, it is activated
+            // again.
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 && focusWhenInactive_ &&
+                IsChild(hwnd(), focusWhenInactive_) && IsWindowEnabled(focusWhenInactive_))
+                SetFocus(focusWhenInactive_);
+            return result;
+        }
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            // The wheel comes to the focus; the scroll area takes it.
+            if (scrollArea_) return SendMessageW(scrollArea_->hwnd(), message, wParam, lParam);
             return 0;
         case WM_NCHITTEST: {
             const LRESULT hit = ChildWindow::HandleMessage(message, wParam, lParam);

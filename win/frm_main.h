@@ -73,6 +73,9 @@ private:
     void FocusCommand(sim::Command command, std::wstring_view told = {});
     std::optional<sim::Command> FocusedCommand() const;
     void ShowKeyboardCues();
+    // The caption's and the taskbar's icons drawn for `dpi` (the icon file
+    // holds each size), replacing those of the last DPI.
+    void SetIcons(int dpi);
 
     Clock clock_;
     LocaleQuery locale_;
@@ -81,6 +84,8 @@ private:
     sim::DisplayRecords shown_;
     UINT taskbarCreated_ = 0;
     HWND focusWhenInactive_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
 
     std::unique_ptr<ScrollArea> scrollArea_;
     std::unique_ptr<StatusBar> statusBar_;

@@ -34,8 +34,8 @@ void Panel::SetCaption(std::wstring caption) {
 
 void Panel::Paint(HDC dc, const RECT&) const {
     const classic::Scaler scale = Scale();
-    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
-                       caption_, false);
+    classic::PaintFace(dc, scale, LogicalBounds(), face_,
+                       ConsoleFont(scale.Px(fontSize_), scale.dpi), caption_, false);
 }
 
 }  // namespace win

@@ -1,5 +1,6 @@
 // Installing the console as an app and using it with no network: the web
-// app manifest and its icons (the 32 x 32 icon enlarged pixel for pixel),
+// app manifest and its icons (the scale drawn at each size, not the 32 x 32
+// icon enlarged),
 // Chromium's installability check, the service worker that keeps the whole
 // site after one visit so that the console loads and ticks offline, a new
 // build shown on its first load and kept from then on, and no worker at
@@ -125,7 +126,9 @@ test("the manifest, its icons and the installability check", async () => {
     const parsed = await session.send("Page.getAppManifest");
     assert.deepEqual(parsed.errors, [], "Chromium reads the manifest without errors");
 
-    // Each icon pixel for pixel the 32 x 32 icon, every pixel a square block.
+    // Each icon drawn at its size: opaque, on the white square, the beam's
+    // row dark across between the hooks, and not the 32 x 32 icon's pixels
+    // enlarged (more than 1 % of its pixels differ from the enlargement).
     const decode = (file) => decodePng(page, readFileSync(path.join(siteDir, file)).toString("base64"));
     const small = await decode("pictures/dozator.png");
     assert.deepEqual([small.width, small.height], [32, 32]);
@@ -133,16 +136,25 @@ test("the manifest, its icons and the installability check", async () => {
       const size = Number(sizes.split("x")[0]);
       const big = await decode(src);
       assert.deepEqual([big.width, big.height], [size, size], src);
+      const pixel = (x, y) => big.data.readUInt32BE((y * size + x) * 4);
+      assert.equal(pixel(0, 0), 0xffffffff, `${src}: the corner is not opaque white`);
       const factor = size / 32;
       let differing = 0;
       for (let y = 0; y < size; ++y) {
         for (let x = 0; x < size; ++x) {
-          const b = (y * size + x) * 4;
+          assert.equal(pixel(x, y) & 0xff, 0xff, `${src}: a pixel that is not opaque`);
           const s = (Math.floor(y / factor) * 32 + Math.floor(x / factor)) * 4;
-          if (big.data.readUInt32BE(b) !== small.data.readUInt32BE(s)) ++differing;
+          if (pixel(x, y) !== small.data.readUInt32BE(s)) ++differing;
         }
       }
-      assert.equal(differing, 0, `${src}: pixels that are not the icon's ${factor} x ${factor} blocks`);
+      assert.ok(differing > size * size / 100, `${src}: the 32 x 32 icon enlarged (${differing} pixels differ)`);
+      const dark = (x, y) => {
+        const value = pixel(x, y);
+        return ((value >>> 24) + ((value >>> 16) & 0xff) + ((value >>> 8) & 0xff)) / 3 < 100;
+      };
+      const beamRow = Math.floor(7.5 * factor);
+      for (let x = Math.ceil(4.6 * factor); x < size - Math.ceil(4.6 * factor); ++x)
+        assert.ok(dark(x, beamRow), `${src}: the beam's row is not dark at ${x}`);
     }
 
     await waitForWorker(page);

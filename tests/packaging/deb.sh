@@ -19,7 +19,11 @@ deb=$(ls "$out"/*.deb 2>/dev/null | head -n1)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.desktop \
     ./usr/share/metainfo/org.dozator.Dozator.metainfo.xml \
-    ./usr/share/icons/hicolor/32x32/apps/dozator.png; do
+    ./usr/share/icons/hicolor/16x16/apps/dozator.png \
+    ./usr/share/icons/hicolor/24x24/apps/dozator.png \
+    ./usr/share/icons/hicolor/32x32/apps/dozator.png \
+    ./usr/share/icons/hicolor/48x48/apps/dozator.png \
+    ./usr/share/icons/hicolor/256x256/apps/dozator.png; do
     echo "$contents" | grep -q " $path\$" || { echo "FAIL: $path not in the package"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = dozator ] || { echo "FAIL: package name"; exit 1; }

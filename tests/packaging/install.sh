@@ -14,8 +14,9 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 desktop=$prefix/share/applications/org.dozator.Dozator.desktop
 metainfo=$prefix/share/metainfo/org.dozator.Dozator.metainfo.xml
-icon=$prefix/share/icons/hicolor/32x32/apps/dozator.png
-for file in "$prefix/bin/dozator" "$desktop" "$metainfo" "$icon"; do
+icons=$prefix/share/icons/hicolor
+sizes="16 24 32 48 256"
+for file in "$prefix/bin/dozator" "$desktop" "$metainfo"; do
     [ -f "$file" ] || fail "missing $file"
 done
 [ -x "$prefix/bin/dozator" ] || fail "bin/dozator is not executable"
@@ -49,8 +50,15 @@ grep -qx 'Icon=dozator' "$desktop" || fail "Icon is not dozator"
 grep -qx 'Categories=Education;' "$desktop" || fail "category is not Education"
 grep -qx 'Name=Дозатор' "$desktop" || fail "Russian name missing"
 
-# A 32 x 32 PNG: the signature, then IHDR width and height (big-endian).
-header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
-[ "${header%%0000000d49484452*}" = "89504e470d0a1a0a" ] || fail "icon is not a PNG"
-[ "${header#*49484452}" = "0000002000000020" ] || fail "icon is not 32 x 32 ($header)"
-echo "install: program, desktop entry, icon and metainfo in place and valid"
+# Each size a PNG of its size: the signature, then IHDR width and height
+# (big-endian), in the theme's folder of that size.
+for size in $sizes; do
+    icon=$icons/${size}x$size/apps/dozator.png
+    [ -f "$icon" ] || fail "missing $icon"
+    header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
+    [ "${header%%0000000d49484452*}" = "89504e470d0a1a0a" ] || fail "$icon is not a PNG"
+    side=$(printf '%08x' "$size")
+    [ "${header#*49484452}" = "$side$side" ] || fail "$icon is not $size x $size ($header)"
+done
+[ "$(find "$icons" -name dozator.png | wc -l)" -eq 5 ] || fail "not 5 icon sizes under $icons"
+echo "install: program, desktop entry, icons ($sizes) and metainfo in place and valid"

@@ -2,8 +2,8 @@
 // stream decoded by the program's own decoder (floating-point inverse DCT,
 // block smoothing) and saved losslessly as PNG, together with the icon.
 // The web page shows these files, so its pixels are the window's pixels.
-// The installed web app's icons are the icon enlarged by whole pixels
-// (nearest neighbour), so they stay the same pixel art.
+// The installed web app's icons are the icon as the artwork generator
+// draws it at their sizes.
 //
 // Usage: export_pictures OUTPUT_DIR
 
@@ -41,7 +41,7 @@ QImage ToImage(const jpeg::RgbImage& decoded) {
     return rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-// The installed web app's icon sizes, whole multiples of the 32-pixel icon.
+// The installed web app's icon sizes.
 constexpr int kAppIconSizes[] = {192, 512};
 
 bool Save(const QImage& image, const std::filesystem::path& path) {
@@ -92,14 +92,13 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     file.close();
-    const QImage small = QImage::fromData(icon.data(), static_cast<int>(icon.size()), "PNG");
-    if (small.isNull()) {
-        std::cerr << "export_pictures: the icon cannot be decoded\n";
-        return EXIT_FAILURE;
-    }
     for (const int size : kAppIconSizes) {
-        const QImage large =
-            small.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const std::span<const unsigned char> drawn = ui::artwork::IconPng(size);
+        const QImage large = QImage::fromData(drawn.data(), static_cast<int>(drawn.size()), "PNG");
+        if (large.isNull()) {
+            std::cerr << "export_pictures: the " << size << "-pixel icon cannot be decoded\n";
+            return EXIT_FAILURE;
+        }
         if (!Save(large, outputDir / ("icon-" + std::to_string(size) + ".png")))
             return EXIT_FAILURE;
     }
