@@ -31,11 +31,13 @@
 //   tr_end(8 ints)                 the trainee ends the exercise
 //   tr_status()                    JSON of the session as it stands
 //   tr_state()                     Russian: the time left and the state
-//   tr_journal(from)               JSON rows of the journal from entry `from`
+//   tr_journal(from)               JSON rows of the journal from entry `from`:
+//                                  the opened attempt's, else the session's
 //   tr_take_lines()                the attempt's JSON lines not yet taken
 //   tr_debrief()                   JSON of the debrief of the attempt shown
 //   tr_open(text)                  an attempt from the history's lines
 //                                  becomes the one shown; 1 when it parsed
+//   tr_close()                     the session's attempt is shown again
 //   tr_report(kind)                "html", "csv" or "xapi" of that attempt
 #include <algorithm>
 #include <array>
@@ -434,7 +436,21 @@ const char* tr_state() {
 const char* tr_journal(int from) {
     Core& core = TheCore();
     json rows = json::array();
-    if (core.session) {
+    if (core.opened) {
+        const std::vector<trainer::EntryRecord>& journal = core.opened->Journal;
+        const auto gate = [](bool open) { return open ? "открыта" : "закрыта"; };
+        for (std::size_t i = static_cast<std::size_t>(std::max(0, from)); i < journal.size(); ++i) {
+            const trainer::EntryRecord& r = journal[i];
+            rows.push_back({{"index", i},
+                            {"seconds", r.ExerciseSeconds},
+                            {"local", r.LocalTime},
+                            {"text", r.Text},
+                            {"before", Kilograms(r.LoadBefore, core.settings)},
+                            {"after", Kilograms(r.LoadAfter, core.settings)},
+                            {"top", gate(r.TopGateOpen)},
+                            {"bottom", gate(r.BottomGateOpen)}});
+        }
+    } else if (core.session) {
         const trainer::Session& s = *core.session;
         const sim::RegionalSettings& settings = s.Start.Settings;
         for (std::size_t i = static_cast<std::size_t>(std::max(0, from)); i < s.Journal.size();
@@ -484,6 +500,8 @@ int tr_open(const char* text) {
     core.opened = std::move(parsed.Attempts.front());
     return 1;
 }
+
+void tr_close() { TheCore().opened.reset(); }
 
 const char* tr_debrief() {
     Core& core = TheCore();
