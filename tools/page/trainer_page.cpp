@@ -7,7 +7,7 @@ namespace {
 // script: the panel uses the system's fonts, not the console's subset.
 constexpr const char* kPanel =
     R"html(<aside id="Trainer" class="trainer" aria-labelledby="TrainerHeading" inert>
-<h2 id="TrainerHeading">Тренажёр</h2>
+<h2 id="TrainerHeading" elementtiming="trainer-heading">Тренажёр</h2>
 <p id="TrainerStorage" class="trainer-alert" role="alert" hidden></p>
 <section id="TrainerChoose" aria-labelledby="ChooseHeading">
 <h3 id="ChooseHeading">Новое упражнение</h3>
