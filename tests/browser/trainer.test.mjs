@@ -313,3 +313,40 @@ test("axe-core finds nothing on trainer.html, at rest, working and in the debrie
     assert.deepEqual(page.errors, []);
   });
 });
+
+// On a phone the console fills the first screen as on index.html, the
+// status bar docked below it, and the panel follows below the screen.
+test("on a phone the console fits the screen as on index.html, the panel below it", async () => {
+  await withBrowser(async (browser, url) => {
+    const geometry = {};
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      for (const [name, path] of [["index", ""], ["trainer", "trainer.html"]]) {
+        const page = await openPage(browser, url + path, { width, height, deviceScaleFactor: null, clock: START });
+        const session = await page.createCDPSession();
+        await session.send("Emulation.setDeviceMetricsOverride",
+                           { width, height, deviceScaleFactor: 0, mobile: true });
+        await session.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+        await page.reload({ waitUntil: "load" });
+        await page.waitForSelector(".window.ready", { timeout: 20000 });
+        geometry[name] = await page.evaluate(() => {
+          const rect = (id) => {
+            const element = document.getElementById(id);
+            if (!element) return null;
+            const r = element.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height].map((v) => Math.round(v * 10) / 10);
+          };
+          return { coarse: matchMedia("(pointer: coarse)").matches, canvas: rect("Canvas"),
+                   statusBar: rect("StatusBar"), start: rect("StartingPanel"), panel: rect("Trainer") };
+        });
+        await page.close();
+      }
+      const label = `${width} x ${height}`;
+      assert.ok(geometry.trainer.coarse, `${label}: a coarse pointer`);
+      for (const part of ["canvas", "statusBar", "start"])
+        assert.deepEqual(geometry.trainer[part], geometry.index[part], `${label}: ${part}`);
+      assert.equal(geometry.index.panel, null);
+      assert.ok(geometry.trainer.panel[1] >= height, `${label}: the panel at ${geometry.trainer.panel[1]}, below the screen`);
+      assert.equal(geometry.trainer.panel[2], width, `${label}: the panel as wide as the screen`);
+    }
+  });
+});
