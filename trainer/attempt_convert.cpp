@@ -77,13 +77,16 @@ EntryRecord RecordOf(const JournalEntry& entry, const Exercise& exercise,
     record.Text = JournalEventText(entry, faultNames);
     record.LoadBefore = entry.Before.True;
     record.LoadAfter = entry.After.True;
+    record.ReadingBefore = entry.Before.Reading;
+    record.ReadingAfter = entry.After.Reading;
     record.TopGateOpen = entry.TopGate.Open;
     record.BottomGateOpen = entry.BottomGate.Open;
     return record;
 }
 
 LoadSample SampleOf(const PlotPoint& point) {
-    return LoadSample{static_cast<double>(point.ExerciseSeconds), point.Load.True};
+    return LoadSample{static_cast<double>(point.ExerciseSeconds), point.Load.True,
+                      point.Load.Reading};
 }
 
 AttemptOutcome OutcomeOf(const Debrief& debrief) {

@@ -24,8 +24,10 @@ struct EntryRecord {
     EntryKind Kind = EntryKind::Command;
     std::string Code;  // ASCII: "start", "stop", "open", "close", "tare", a fault's id, ...
     std::string Text;  // as the journal showed it (Russian; a fault's name comes from its file)
-    double LoadBefore = 0;
+    double LoadBefore = 0;  // the true load, kg
     double LoadAfter = 0;
+    double ReadingBefore = 0;  // what the readout showed, kg (apart only under a fault)
+    double ReadingAfter = 0;
     bool TopGateOpen = false;  // both gates after the entry
     bool BottomGateOpen = false;
 
@@ -35,7 +37,8 @@ struct EntryRecord {
 // The load at one moment, for the plot.
 struct LoadSample {
     double ExerciseSeconds = 0;
-    double Load = 0;
+    double Load = 0;     // the true load, kg
+    double Reading = 0;  // what the readout showed, kg
 
     bool operator==(const LoadSample&) const = default;
 };

@@ -144,6 +144,8 @@ std::optional<EntryRecord> EntryFrom(const Json& object) {
         Read(object, "offset", entry.UtcOffsetMinutes) && Read(object, "local", entry.LocalTime) &&
         Read(object, "code", entry.Code) && Read(object, "text", entry.Text) &&
         Read(object, "before", entry.LoadBefore) && Read(object, "after", entry.LoadAfter) &&
+        Read(object, "readBefore", entry.ReadingBefore) &&
+        Read(object, "readAfter", entry.ReadingAfter) &&
         Read(object, "topOpen", entry.TopGateOpen) &&
         Read(object, "bottomOpen", entry.BottomGateOpen))
         return entry;
@@ -152,7 +154,8 @@ std::optional<EntryRecord> EntryFrom(const Json& object) {
 
 std::optional<LoadSample> SampleFrom(const Json& object) {
     LoadSample sample;
-    if (Read(object, "t", sample.ExerciseSeconds) && Read(object, "load", sample.Load))
+    if (Read(object, "t", sample.ExerciseSeconds) && Read(object, "load", sample.Load) &&
+        Read(object, "reading", sample.Reading))
         return sample;
     return std::nullopt;
 }
@@ -245,12 +248,17 @@ std::string EntryLine(const EntryRecord& entry) {
                      {"text", entry.Text},
                      {"before", entry.LoadBefore},
                      {"after", entry.LoadAfter},
+                     {"readBefore", entry.ReadingBefore},
+                     {"readAfter", entry.ReadingAfter},
                      {"topOpen", entry.TopGateOpen},
                      {"bottomOpen", entry.BottomGateOpen}});
 }
 
 std::string SampleLine(const LoadSample& sample) {
-    return Line(Json{{"record", "sample"}, {"t", sample.ExerciseSeconds}, {"load", sample.Load}});
+    return Line(Json{{"record", "sample"},
+                     {"t", sample.ExerciseSeconds},
+                     {"load", sample.Load},
+                     {"reading", sample.Reading}});
 }
 
 std::string OutcomeLine(const AttemptOutcome& outcome) {

@@ -91,6 +91,8 @@ std::string JournalCsv(const AttemptRecord& attempt, const CsvFormat& format) {
                    .Text(entry.Text)
                    .Number(entry.LoadBefore)
                    .Number(entry.LoadAfter)
+                   .Number(entry.ReadingBefore)
+                   .Number(entry.ReadingAfter)
                    .Text(GateText(entry.TopGateOpen))
                    .Text(GateText(entry.BottomGateOpen))
                    .Text(attempt.Header.Trainee)

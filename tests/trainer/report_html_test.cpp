@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "tests/trainer/report_sample_attempt.h"
 #include "trainer/reports.h"
@@ -43,11 +44,25 @@ TEST(HtmlReport, HoldsTheVerdictFindingsStepsPlotAndJournal) {
     // Its text equivalent lists the fault with the load then.
     EXPECT_NE(html.find("<caption>График в виде таблицы</caption>"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"num\">23,0&nbsp;с</td><td class=\"num\">1000,0&nbsp;кг</td>"
+                        "<td class=\"num\">1000,0&nbsp;кг</td>"
                         "<td>неисправность: <bdi>Верхняя заслонка не закрывается</bdi>"),
               std::string::npos);
     // Each journal entry is a row.
     EXPECT_EQ(Count(html, "<tr id=\"entry-"), attempt.Journal.size());
     EXPECT_NE(html.find("@media print"), std::string::npos);
+}
+
+TEST(HtmlReport, DrawsTheReadoutOnlyWhereItLeavesTheLoad) {
+    AttemptRecord attempt = SampleAttempt();
+    EXPECT_EQ(HtmlReport(attempt).find("<polyline class=\"reading\""), std::string::npos);
+    // A readout 37.5 kg high until the tare.
+    attempt.Samples[0].Reading = attempt.Samples[0].Load + 37.5;
+    attempt.Journal[0].ReadingBefore = 50;
+    std::string html = HtmlReport(attempt);
+    EXPECT_EQ(Count(html, "<polyline class=\"reading\""), 1u);
+    EXPECT_NE(html.find("<td class=\"num\">12,5&nbsp;кг</td><td class=\"num\">0,0&nbsp;кг</td>"
+                        "<td class=\"num\">50,0&nbsp;кг</td><td class=\"num\">0,0&nbsp;кг</td>"),
+              std::string::npos);
 }
 
 TEST(HtmlReport, NeedsNothingFromOutside) {

@@ -18,7 +18,8 @@ TEST(AttemptSerial, ReadsBackWhatItWrote) {
     attempt.Outcome->Judged = false;
     attempt.Outcome->Steps = {{"ТАРА", "ТАРА в 0:02", true}, {"", "ПУСК в 0:04", false}};
     attempt.Outcome->PlotText = "Масса росла с 0 до 1175 кг.";
-    attempt.Samples.push_back({50.123456789012345, 0.1 + 0.2});
+    attempt.Samples.push_back({50.123456789012345, 0.1 + 0.2, 37.5});
+    attempt.Journal[1].ReadingAfter = 87.5;
     ParsedHistory parsed = ParseHistory(SerializeAttempt(attempt));
     ASSERT_EQ(parsed.Attempts.size(), 1u);
     EXPECT_EQ(parsed.IgnoredLines, 0);
