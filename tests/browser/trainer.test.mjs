@@ -37,7 +37,7 @@ const RUNS = [
     steps: [press(TARE), press(START_CMD), until("Доза набрана"), press(OPEN),
             until("Бункер выгружен"), press(CLOSE)],
     passed: true, kinds: [] },
-  { name: "whole cycle, no tare and the gate opened early", exercise: "whole-cycle", speed: "5",
+  { name: "whole cycle, no tare", exercise: "whole-cycle", speed: "5",
     steps: [press(START_CMD), until("Доза набрана"), press(OPEN), until("Бункер выгружен"),
             press(CLOSE)],
     passed: false, kinds: ["omitted", "poor"] },
@@ -48,10 +48,10 @@ const RUNS = [
     steps: [press(TARE), press(START_CMD), wait(12), press(STOP)],
     passed: false, kinds: ["late"] },
   { name: "the feed does not stop, stopped at once", exercise: "feed-does-not-stop", speed: "1",
-    steps: [press(TARE), press(START_CMD), until("проявилась"), press(STOP)],
+    steps: [press(TARE), press(START_CMD), until("Вес выше дозы"), press(STOP)],
     passed: true, kinds: [] },
   { name: "the feed does not stop, stopped late", exercise: "feed-does-not-stop", speed: "1",
-    steps: [press(TARE), press(START_CMD), until("проявилась"), wait(6), press(STOP)],
+    steps: [press(TARE), press(START_CMD), until("Вес выше дозы"), wait(6), press(STOP)],
     passed: false, kinds: ["late", "poor"] },
 ];
 
@@ -111,6 +111,8 @@ async function runSteps(page, run) {
     if (step.until) {
       for (let s = 0; ; ++s) {
         const { rows } = await state(page);
+        // While the trainee works the journal shows no fault.
+        assert.ok(!rows.some((row) => row[3].startsWith("Неисправность")), "a fault in the journal while working");
         if (rows.some((row) => row[3].includes(step.until))) break;
         assert.ok(s < 120, `the journal shows "${step.until}"`);
         await tick(page);
@@ -171,8 +173,10 @@ for (const engineName of ENGINES) {
             assert.match(seen.said, /Замечаний: \d+\./, "the debrief is told");
             assert.ok(seen.steps > 0, "the steps beside the model");
             assert.ok(seen.plotPoints > 1 && seen.plotText.length > 0, "the plot and its words");
-            // The journal: the start, every command pressed, in order.
+            // The journal: the start, every command pressed, in order; in
+            // the debrief, the faults too.
             assert.equal(seen.rows[0][3], "Начало упражнения");
+            assert.equal(seen.rows.some((r) => r[3].startsWith("Неисправность")), run.exercise !== "whole-cycle");
             const commands = seen.rows.map((r) => r[3]).filter((e) => /^[А-Я]+$/.test(e));
             assert.deepEqual(commands, run.steps.filter((s) => s.press).map((s) => ({
               [TARE]: "ТАРА", [START_CMD]: "ПУСК", [STOP]: "СТОП", [OPEN]: "ОТКРЫТЬ", [CLOSE]: "ЗАКРЫТЬ",

@@ -202,6 +202,7 @@ for (const trainerFile of trainerFiles) {
     assert.equal(interrupted.interrupted, true);
     assert.equal(interrupted.plot.length, 8);
     const journal = JSON.parse(core.call("tr_journal", s, [n], [0]));
-    assert.deepEqual(journal.map((r) => r.text), ["Начало упражнения", "ТАРА", "ПУСК"]);
+    assert.deepEqual(journal.rows.map((r) => r.text), ["Начало упражнения", "ТАРА", "ПУСК"]);
+    assert.equal(journal.next, 3);
   });
 }

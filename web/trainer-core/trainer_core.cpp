@@ -31,8 +31,10 @@
 //   tr_end(8 ints)                 the trainee ends the exercise
 //   tr_status()                    JSON of the session as it stands
 //   tr_state()                     Russian: the time left and the state
-//   tr_journal(from)               JSON rows of the journal from entry `from`:
-//                                  the opened attempt's, else the session's
+//   tr_journal(from)               JSON {next, rows}: the journal's rows from
+//                                  entry `from` (the opened attempt's, else
+//                                  the session's: while it runs, without the
+//                                  faults' entries, the gates as shown)
 //   tr_take_lines()                the attempt's JSON lines not yet taken
 //   tr_debrief()                   JSON of the debrief of the attempt shown
 //   tr_open(text)                  an attempt from the history's lines
@@ -433,9 +435,19 @@ const char* tr_state() {
     return Returned(trainer::StateText(*core.session));
 }
 
+// While the exercise is under way the trainee's journal is what the
+// trainee could see: no fault's entries and the gates as the mimic shows
+// them; once it has ended, everything.
+bool HiddenWhileWorking(const trainer::JournalEntry& e) {
+    return e.Event == trainer::JournalEvent::FaultOnset ||
+           e.Event == trainer::JournalEvent::FaultShown ||
+           e.Event == trainer::JournalEvent::FaultEnded;
+}
+
 const char* tr_journal(int from) {
     Core& core = TheCore();
     json rows = json::array();
+    std::size_t next = 0;
     if (core.opened) {
         const std::vector<trainer::EntryRecord>& journal = core.opened->Journal;
         const auto gate = [](bool open) { return open ? "открыта" : "закрыта"; };
@@ -445,17 +457,23 @@ const char* tr_journal(int from) {
                             {"seconds", r.ExerciseSeconds},
                             {"local", r.LocalTime},
                             {"text", r.Text},
-                            {"before", Kilograms(r.LoadBefore, core.settings)},
-                            {"after", Kilograms(r.LoadAfter, core.settings)},
+                            {"before", Kilograms(r.ReadingBefore, core.settings)},
+                            {"after", Kilograms(r.ReadingAfter, core.settings)},
                             {"top", gate(r.TopGateOpen)},
                             {"bottom", gate(r.BottomGateOpen)}});
         }
+        next = journal.size();
     } else if (core.session) {
         const trainer::Session& s = *core.session;
+        const bool working = s.End == trainer::EndReason::UnderWay;
         const sim::RegionalSettings& settings = s.Start.Settings;
+        const auto shown = [](const trainer::GateState& g) {
+            return g.ShownOpen ? "открыта" : "закрыта";
+        };
         for (std::size_t i = static_cast<std::size_t>(std::max(0, from)); i < s.Journal.size();
              ++i) {
             const trainer::JournalEntry& e = s.Journal[i];
+            if (working && HiddenWhileWorking(e)) continue;
             const trainer::EntryRecord r = trainer::RecordOf(e, s.Exercise, settings);
             rows.push_back({{"index", e.Index},
                             {"seconds", e.ExerciseSeconds},
@@ -463,11 +481,12 @@ const char* tr_journal(int from) {
                             {"text", r.Text},
                             {"before", Kilograms(e.Before.Reading, settings)},
                             {"after", Kilograms(e.After.Reading, settings)},
-                            {"top", GateText(e.TopGate)},
-                            {"bottom", GateText(e.BottomGate)}});
+                            {"top", working ? shown(e.TopGate) : GateText(e.TopGate)},
+                            {"bottom", working ? shown(e.BottomGate) : GateText(e.BottomGate)}});
         }
+        next = s.Journal.size();
     }
-    return Returned(Dumped(rows));
+    return Returned(Dumped({{"next", next}, {"rows", rows}}));
 }
 
 const char* tr_take_lines() {

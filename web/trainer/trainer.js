@@ -18,7 +18,7 @@ var WRITE_EVERY_MS = 250;
 
 var tr = null;  // the core's trainer calls
 var db = null;  // the attempts' store; null where the browser gives none
-var shownRows = 0;  // journal rows in the table
+var nextEntry = 0;  // the journal's next entry to show
 var polling = false;
 
 // --- The core --------------------------------------------------------------------
@@ -135,13 +135,13 @@ function cell(row, text, header) {
 
 function clearJournal() {
   byId("JournalTable").tBodies[0].textContent = "";
-  shownRows = 0;
+  nextEntry = 0;
 }
 
 function showJournal() {
-  var rows = JSON.parse(tr.journal(shownRows));
+  var journal = JSON.parse(tr.journal(nextEntry));
   var body = byId("JournalTable").tBodies[0];
-  rows.forEach(function (r) {
+  journal.rows.forEach(function (r) {
     var row = document.createElement("tr");
     cell(row, String(r.index + 1), true);
     cell(row, String(r.seconds));
@@ -153,7 +153,7 @@ function showJournal() {
     cell(row, r.bottom);
     body.appendChild(row);
   });
-  shownRows += rows.length;
+  nextEntry = journal.next;
 }
 
 function showCatalogue(selectId) {
