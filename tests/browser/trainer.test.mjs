@@ -2,9 +2,11 @@
 // with faults, each run by a correct trainee, who passes, and by one who
 // makes the exercise's typical mistakes, who fails with the expected
 // findings, on the harness's test clock; the journal as a table, the three
-// reports and the history. Chromium alone: the console at rest equals
-// index.html's pixel for pixel, a first visit to index.html fetches and
-// keeps no trainer file, and axe-core finds nothing on trainer.html.
+// reports and the history. Chromium alone: exercise files, the console at
+// rest equals index.html's pixel for pixel and fits a phone as it does, a
+// first visit to index.html fetches and keeps no trainer file, axe-core
+// finds nothing on trainer.html, two tabs at once keep their attempts
+// apart, and the panel says when the browser gives no storage.
 //
 // DOZATOR_TRAINER_ENGINES: the engines to run the trainees in (default
 // "chromium firefox").
@@ -97,7 +99,9 @@ async function pressCommand(page, panel) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2, enabled: !document.getElementById(id).disabled };
   }, panel);
   assert.ok(box.enabled, `${panel} is enabled when pressed`);
-  await page.click(box.x, box.y);
+  // An engine's page (engines.mjs) clicks at a point; puppeteer's by its mouse.
+  if (page.mouse) await page.mouse.click(box.x, box.y);
+  else await page.click(box.x, box.y);
 }
 
 const tick = (page) => page.evaluate(() => window.__testClock.advance(1000));
@@ -352,5 +356,61 @@ test("on a phone the console fits the screen as on index.html, the panel below i
       assert.ok(geometry.trainer.panel[1] >= height, `${label}: the panel at ${geometry.trainer.panel[1]}, below the screen`);
       assert.equal(geometry.trainer.panel[2], width, `${label}: the panel as wide as the screen`);
     }
+  });
+});
+
+// Two tabs at once, each with an attempt of its own, interleaved: each
+// attempt keeps its own journal, and a third tab lists both.
+test("two tabs at once keep two attempts apart", async () => {
+  await withBrowser(async (browser, url) => {
+    const open = () => openPage(browser, url + "trainer.html", { clock: START, ...TRAINER_VIEW });
+    const tabs = [await open(), await open()];
+    for (const tab of tabs) for (let s = 0; s < 50 && !(await state(tab)).ready; ++s) await tick(tab);
+    await tabs[0].evaluate(startExercise, "whole-cycle", "Первый");
+    await tabs[1].evaluate(startExercise, "no-feed", "Второй");
+    await pressCommand(tabs[0], TARE);
+    await pressCommand(tabs[1], TARE);
+    await pressCommand(tabs[1], START_CMD);
+    for (let s = 0; s < 3; ++s) for (const tab of tabs) await tick(tab);
+    await pressCommand(tabs[0], START_CMD);
+    await pressCommand(tabs[1], STOP);
+    for (let s = 0; s < 3; ++s) for (const tab of tabs) await tick(tab);
+    await tabs[0].evaluate(() => document.getElementById("EndExercise").click());
+    for (let s = 0; s < 3; ++s) for (const tab of tabs) await tick(tab);
+
+    const third = await open();
+    for (let s = 0; s < 50 && (await state(third)).history.length < 2; ++s) await tick(third);
+    const history = (await state(third)).history;
+    assert.equal(history.length, 2, history.join("\n"));
+    const expected = {
+      "Первый": ["Начало упражнения", "ТАРА", "ПУСК", "Упражнение завершено обучаемым"],
+      "Второй": ["Начало упражнения", "ТАРА", "ПУСК", "СТОП", "Цель достигнута"],
+    };
+    for (const [index, line] of history.entries()) {
+      const trainee = Object.keys(expected).find((name) => line.includes(name));
+      assert.ok(trainee, line);
+      await third.evaluate((i) => document.querySelectorAll("#HistoryList li")[i].querySelector("button").click(), index);
+      for (let s = 0; s < 10 && !(await state(third)).debrief; ++s) await tick(third);
+      const events = (await state(third)).rows.map((r) => r[3]).filter((e) => !e.startsWith("Неисправность"));
+      assert.deepEqual(events, expected[trainee], line);
+      await third.evaluate(() => document.getElementById("CloseDebrief").click());
+    }
+    for (const page of [...tabs, third]) assert.deepEqual(page.errors, []);
+  });
+});
+
+test("without the browser's storage the panel says so and the exercise still runs", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.indexedDB; window.indexedDB = undefined; });
+    await page.setViewport({ ...TRAINER_VIEW, deviceScaleFactor: 1 });
+    await page.goto(url + "trainer.html", { waitUntil: "load" });
+    await page.waitForSelector("#Trainer.ready", { timeout: 20000 });
+    const note = await page.$eval("#TrainerStorage", (p) => ({ hidden: p.hidden, text: p.textContent, role: p.getAttribute("role") }));
+    assert.deepEqual([note.hidden, note.role], [false, "alert"]);
+    assert.match(note.text, /Хранилище браузера недоступно/);
+    await page.evaluate(startExercise, "whole-cycle", "Без хранилища");
+    await page.evaluate(() => document.getElementById("EndExercise").click());
+    await page.waitForFunction(() => !document.getElementById("TrainerDebrief").hidden, { timeout: 5000 });
   });
 });
