@@ -414,3 +414,27 @@ test("without the browser's storage the panel says so and the exercise still run
     await page.waitForFunction(() => !document.getElementById("TrainerDebrief").hidden, { timeout: 5000 });
   });
 });
+
+// A long journal (the start and 400 tares): while working the table holds
+// the latest 300 rows, each
+// numbered among all (the header is row 1); the debrief holds every entry.
+test("a long journal keeps the latest rows while working and all in the debrief", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url + "trainer.html", { clock: START, ...TRAINER_VIEW });
+    for (let s = 0; s < 50 && !(await state(page)).ready; ++s) await tick(page);
+    await page.evaluate(startExercise, "free-work", "Долгий журнал");
+    await page.evaluate(() => { for (let i = 0; i < 400; ++i) document.getElementById("TaraPanel").click(); });
+    await tick(page);
+    const table = () => page.evaluate(() => {
+      const t = document.getElementById("JournalTable");
+      const rows = [...t.tBodies[0].rows];
+      return { count: t.getAttribute("aria-rowcount"), rows: rows.length,
+               first: rows[0].getAttribute("aria-rowindex"), firstNumber: rows[0].cells[0].textContent,
+               last: rows[rows.length - 1].getAttribute("aria-rowindex") };
+    });
+    assert.deepEqual(await table(), { count: "402", rows: 300, first: "103", firstNumber: "102", last: "402" });
+    await page.evaluate(() => document.getElementById("EndExercise").click());
+    for (let s = 0; s < 5 && !(await state(page)).debrief; ++s) await tick(page);
+    assert.deepEqual(await table(), { count: "403", rows: 402, first: "2", firstNumber: "1", last: "403" });
+  });
+});

@@ -53,7 +53,7 @@ constexpr const char* kPanel =
 <h3 id="JournalHeading">Журнал</h3>
 <div class="journal" role="region" aria-labelledby="JournalHeading" tabindex="0">
 <table id="JournalTable"><caption>Журнал упражнения</caption>
-<thead><tr><th scope="col">№</th><th scope="col">Время, с</th><th scope="col">Местное время</th><th scope="col">Событие</th><th scope="col">Масса до, кГ</th><th scope="col">Масса после, кГ</th><th scope="col">Верхняя заслонка</th><th scope="col">Нижняя задвижка</th></tr></thead>
+<thead><tr aria-rowindex="1"><th scope="col">№</th><th scope="col">Время, с</th><th scope="col">Местное время</th><th scope="col">Событие</th><th scope="col">Масса до, кГ</th><th scope="col">Масса после, кГ</th><th scope="col">Верхняя заслонка</th><th scope="col">Нижняя задвижка</th></tr></thead>
 <tbody></tbody></table>
 </div>
 </section>

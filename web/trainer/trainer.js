@@ -133,16 +133,26 @@ function cell(row, text, header) {
   row.appendChild(c);
 }
 
+// While an exercise runs the table holds the latest entries only: adding a
+// row to a table lays the whole table out again (Chromium 156: about 8 ms a
+// thousand rows), and a long journal would hold up every update. The rows
+// carry their places in the whole journal (aria-rowindex, aria-rowcount),
+// so a screen reader tells the row's number among all; the debrief and the
+// reports hold every entry.
+var JOURNAL_ROWS_LIVE = 300;
+
 function clearJournal() {
   byId("JournalTable").tBodies[0].textContent = "";
   nextEntry = 0;
 }
 
-function showJournal() {
+function showJournal(whole) {
   var journal = JSON.parse(tr.journal(nextEntry));
-  var body = byId("JournalTable").tBodies[0];
+  var table = byId("JournalTable");
+  var body = table.tBodies[0];
   journal.rows.forEach(function (r) {
     var row = document.createElement("tr");
+    row.setAttribute("aria-rowindex", String(r.index + 2));
     cell(row, String(r.index + 1), true);
     cell(row, String(r.seconds));
     cell(row, r.local);
@@ -153,6 +163,8 @@ function showJournal() {
     cell(row, r.bottom);
     body.appendChild(row);
   });
+  if (!whole) while (body.rows.length > JOURNAL_ROWS_LIVE) body.deleteRow(0);
+  table.setAttribute("aria-rowcount", String(journal.next + 1));
   nextEntry = journal.next;
 }
 
@@ -257,7 +269,7 @@ function showDebrief(registration) {
   });
   drawPlot(debrief);
   clearJournal();
-  showJournal();
+  showJournal(true);
   byId("TrainerWork").hidden = true;
   byId("TrainerDebrief").hidden = false;
   // The findings are heard here, in the debrief: the verdict and their
