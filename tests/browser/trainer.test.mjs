@@ -416,8 +416,8 @@ test("without the browser's storage the panel says so and the exercise still run
 });
 
 // A long journal (the start and 400 tares): while working the table holds
-// the latest 300 rows, each
-// numbered among all (the header is row 1); the debrief holds every entry.
+// the latest 300 rows, each numbered among all (the header is row 1); the
+// debrief holds every entry.
 test("a long journal keeps the latest rows while working and all in the debrief", async () => {
   await withBrowser(async (browser, url) => {
     const page = await openPage(browser, url + "trainer.html", { clock: START, ...TRAINER_VIEW });
