@@ -365,22 +365,47 @@ function showWork() {
   return status;
 }
 
+// One look at the session: the panel shown afresh, the new lines stored,
+// the debrief once the exercise has ended.
+function update() {
+  if (!current) return;
+  var status = showWork();
+  writeLines();
+  if (!status.underWay) finish();
+}
+
+// The panel follows the session on a timer and on every change the console
+// shows (a tick, a command): a hidden tab's timers are throttled to one a
+// minute (Chromium's intensive throttling, Firefox's budget throttling),
+// while the console's ticks go on there from its helper thread, and each
+// of them changes the console's clock, so the lines stay within the second.
+var consoleWatch = null;
+
 function poll() {
+  if (!consoleWatch) {
+    consoleWatch = new MutationObserver(update);
+    consoleWatch.observe(document.querySelector(".window"), {
+      subtree: true, childList: true, characterData: true,
+      attributes: true, attributeFilter: ["class", "hidden", "disabled"],
+    });
+    document.addEventListener("visibilitychange", update);
+    window.addEventListener("pagehide", update);
+  }
   if (polling) return;
   polling = true;
   (function step() {
-    var status = showWork();
-    writeLines();
-    if (!status.underWay) {
+    if (!current) {
       polling = false;
-      return finish();
+      return;
     }
+    update();
     setTimeout(step, WRITE_EVERY_MS);
   })();
 }
 
 function finish() {
   var attempt = current;
+  if (!attempt) return;
   var debrief = JSON.parse(tr.debrief());
   current = null;
   attempt.summary.finished = true;
