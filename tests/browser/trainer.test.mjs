@@ -438,3 +438,27 @@ test("a long journal keeps the latest rows while working and all in the debrief"
     assert.deepEqual(await table(), { count: "403", rows: 402, first: "2", firstNumber: "1", last: "403" });
   });
 });
+
+// The panel's script missing: the markup names it after the console's
+// delay (sped up here), and the console works on; with the script, never.
+test("the trainer's script missing is named by the markup", async () => {
+  await withBrowser(async (browser, url) => {
+    for (const withScript of [false, true]) {
+      const page = await browser.newPage();
+      await page.setViewport({ ...TRAINER_VIEW, deviceScaleFactor: 1 });
+      const cdp = await page.createCDPSession();
+      await cdp.send("Animation.enable");
+      await cdp.send("Animation.setPlaybackRate", { playbackRate: 50 });
+      await page.setRequestInterception(true);
+      page.on("request", (r) => (!withScript && r.url().endsWith("/trainer/trainer.js") ? r.abort() : r.continue()));
+      await page.goto(url + "trainer.html", { waitUntil: "load" });
+      await page.waitForSelector(".window.ready", { timeout: 20000 });
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // 50 s of the sped-up delay
+      const note = await page.$eval("#TrainerScriptFailure", (p) =>
+        ({ shown: p.checkVisibility({ visibilityProperty: true }), text: p.textContent }));
+      assert.equal(note.shown, !withScript, `with the script: ${withScript}`);
+      assert.match(note.text, /«trainer\/trainer\.js»/);
+      await page.close();
+    }
+  });
+});

@@ -1,5 +1,7 @@
 #include "tools/page/trainer_page.h"
 
+#include "design/console.h"
+
 namespace {
 
 // The panel drawn by its markup alone; the trainer's scripts fill it from
@@ -8,6 +10,7 @@ namespace {
 constexpr const char* kPanel =
     R"html(<aside id="Trainer" class="trainer" aria-labelledby="TrainerHeading" inert>
 <h2 id="TrainerHeading" elementtiming="trainer-heading">Тренажёр</h2>
+<p id="TrainerScriptFailure" class="trainer-alert trainer-script-failure" role="alert">Не удалось загрузить тренажёр: «trainer/trainer.js». Обновите страницу; если не поможет, проверьте, что все файлы сайта на месте.</p>
 <p id="TrainerStorage" class="trainer-alert" role="alert" hidden></p>
 <section id="TrainerChoose" aria-labelledby="ChooseHeading">
 <h3 id="ChooseHeading">Новое упражнение</h3>
@@ -94,6 +97,10 @@ constexpr const char* kStyle = R"css(<style>
 .trainer button[aria-pressed=true] { font-weight: 700; outline: 2px solid #000080; }
 .trainer-alert { border: 1px solid #A00000; padding: 0.3rem; color: #700000; }
 .trainer-alert[hidden] { display: none; }
+/* The panel's script names what fails, but not its own failure: the markup
+   does, after the console's delay for its own, unless the script has run. */
+.trainer-script-failure { visibility: hidden; animation: script-failure-shown 0s @DELAY@ms forwards; }
+.trainer.scripted .trainer-script-failure { display: none; }
 .trainer-said { min-height: 1.2em; font-style: italic; }
 .trainer table { border-collapse: collapse; font-size: 0.85rem; }
 .trainer caption { text-align: left; font-weight: 700; }
@@ -114,6 +121,7 @@ constexpr const char* kStyle = R"css(<style>
   .trainer { position: static; width: auto; border-left: 0; border-top: 1px solid #808080; }
 }
 </style>
+<noscript><style>.trainer-script-failure { display: none; }</style></noscript>
 )css";
 
 constexpr const char* kConsoleScript = "<script src=\"console.js\" defer></script>";
@@ -132,12 +140,13 @@ QString TrainerPage(const QString& consolePage) {
     const int titleEnd = page.indexOf("</title>");
     if (titleStart < 0 || titleEnd < titleStart) return {};
     page.replace(titleStart, titleEnd - titleStart, "<title>Дозатор — тренажёр");
-    page = Replaced(page, kConsoleScript,
-                    QString("<script src=\"console.js\" defer "
-                            "data-core=\"trainer/dozator_trainer_core\"></script>\n"
-                            "<script src=\"trainer/trainer.js\" defer></script>\n") +
-                        kStyle,
-                    found);
+    page = Replaced(
+        page, kConsoleScript,
+        QString("<script src=\"console.js\" defer "
+                "data-core=\"trainer/dozator_trainer_core\"></script>\n"
+                "<script src=\"trainer/trainer.js\" defer></script>\n") +
+            QString(kStyle).replace("@DELAY@", QString::number(design::kScriptFailureDelayMs)),
+        found);
     page = Replaced(page, "</main>\n", QString("</main>\n") + kPanel, found);
     return found ? page : QString();
 }

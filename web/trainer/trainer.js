@@ -589,4 +589,7 @@ function start(module) {
   });
 }
 
+// The script has run: the markup's own failure text, which names this
+// file, stays away.
+panel.classList.add("scripted");
 document.addEventListener("dozator-trainer-core", function (event) { start(event.detail); }, { once: true });
