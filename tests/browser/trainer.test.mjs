@@ -462,3 +462,32 @@ test("the trainer's script missing is named by the markup", async () => {
     }
   });
 });
+
+// The panel's keys, by the key's place: Alt+Shift+S the state, T the
+// task, P pause and go on, J the journal.
+test("the trainer's keys", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url + "trainer.html", { clock: START, ...TRAINER_VIEW });
+    for (let s = 0; s < 50 && !(await state(page)).ready; ++s) await tick(page);
+    await page.evaluate(startExercise, "whole-cycle", "Клавиши");
+    const key = async (code) => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press(code);
+      await page.keyboard.up("Shift");
+      await page.keyboard.up("Alt");
+      return page.evaluate(() => ({
+        said: document.getElementById("TrainerSaid").textContent,
+        paused: document.querySelector('.speed[data-speed="pause"]').getAttribute("aria-pressed"),
+        focus: document.activeElement.className,
+      }));
+    };
+    assert.match((await key("KeyS")).said, /^Осталось 4 мин 0 с; весы стоят; вес/);
+    assert.match((await key("KeyT")).said, /^Задание\. Наберите и выгрузите одну дозу/);
+    assert.equal((await key("KeyP")).paused, "true");
+    assert.match((await key("KeyS")).said, /пауза/);
+    assert.equal((await key("KeyP")).paused, "false");
+    assert.equal((await key("KeyJ")).focus, "journal");
+    assert.deepEqual(page.errors, []);
+  });
+});
