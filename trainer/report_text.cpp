@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+#include <version>
 
 namespace trainer {
 
@@ -198,8 +200,21 @@ std::string IsoDuration(double seconds) {
 std::string ExactNumber(double value, std::string_view decimalSeparator) {
     if (!std::isfinite(value)) return "0";
     char buffer[400];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
+#else
+    // The libc++ of emscripten 3.1.6 (Debian 12) has no floating-point
+    // to_chars: the fewest decimals that read back as the same value.
+    std::string text;
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        if (std::strtod(buffer, nullptr) == value || decimals == 340) {
+            text = buffer;
+            break;
+        }
+    }
+#endif
     std::size_t point = text.find('.');
     if (point != std::string::npos) text.replace(point, 1, decimalSeparator);
     return text;

@@ -16,6 +16,10 @@
 #   DOZATOR_CORE_DIR         a folder that already holds dozator_core.js,
 #                            dozator_core.wasm and dozator_core_embedded.js;
 #                            then the core is not built
+#   DOZATOR_TRAINER_CORE_BUILD  the trainer's core's emscripten build folder
+#                            (default: build-web/trainer-core), built here
+#   DOZATOR_TRAINER_CORE_DIR a folder that already holds the trainer's core
+#                            (dozator_trainer_core.js, .wasm, _embedded.js)
 #   DOZATOR_EXPORT_PICTURES  the export_pictures tool of a native build (default:
 #                            built in build-page/)
 #   DOZATOR_GENERATE_PAGE    the generate_page tool of a native build (default:
@@ -55,6 +59,19 @@ for f in dozator_core.js dozator_core.wasm dozator_core_embedded.js; do
     [ -f "$core/$f" ] || fail "$core/$f is missing: build the core first (web/core)"
 done
 
+# The trainer's core, for trainer.html alone.
+if [ -n "${DOZATOR_TRAINER_CORE_DIR:-}" ]; then
+    trainer_core=$DOZATOR_TRAINER_CORE_DIR
+else
+    trainer_core=${DOZATOR_TRAINER_CORE_BUILD:-$repo/build-web/trainer-core}
+    need emcmake emscripten
+    emcmake cmake -S "$repo/web/trainer-core" -B "$trainer_core" >/dev/null
+    cmake --build "$trainer_core" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+fi
+for f in dozator_trainer_core.js dozator_trainer_core.wasm dozator_trainer_core_embedded.js; do
+    [ -f "$trainer_core/$f" ] || fail "$trainer_core/$f is missing: build the trainer's core first (web/trainer-core)"
+done
+
 # The picture exporter and the page generator from a native build.
 export_pictures=${DOZATOR_EXPORT_PICTURES:-}
 generate_page=${DOZATOR_GENERATE_PAGE:-}
@@ -92,7 +109,7 @@ done
 mkdir -p "$(dirname "$out")"
 stage=$(mktemp -d "$(dirname "$out")/.site.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
+mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts" "$stage/trainer"
 
 "$generate_page" "$font" "$stage" || fail "the page could not be generated"
 # One script: the regional reader and the page's binding, whose parts are
@@ -118,6 +135,15 @@ parts="core show ticks input workarounds start"
     echo "})();"
 } >"$stage/console.js"
 cp "$core/dozator_core.js" "$core/dozator_core.wasm" "$core/dozator_core_embedded.js" "$stage/core/"
+# The trainer's page: its core and its script (wrapped, as the console's,
+# so that it leaves no global), all under trainer/.
+cp "$trainer_core/dozator_trainer_core.js" "$trainer_core/dozator_trainer_core.wasm" \
+    "$trainer_core/dozator_trainer_core_embedded.js" "$stage/trainer/"
+{
+    echo "(function () {"
+    cat "$here/trainer/trainer.js"
+    echo "})();"
+} >"$stage/trainer/trainer.js"
 "$export_pictures" "$stage/pictures"
 /usr/bin/python3 "$repo/tools/font/subset_font.py" "$font" \
     "$stage/fonts/dozator-console-sans-bold.woff2" "$stage/page-text.txt"

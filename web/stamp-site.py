@@ -7,7 +7,8 @@ on each load to see which files differ from its own.
 Usage: stamp-site.py SITE SERVICE_WORKER_TEMPLATE
 
 Kept is the whole site but the copy of the core for pages opened from disk,
-which cannot use the worker, and the two files written here. Run again on a
+which cannot use the worker, the trainer's page and files, which a visit to
+the console never fetches, and the two files written here. Run again on a
 site whose files have changed, it stamps them anew.
 """
 import hashlib
@@ -31,7 +32,7 @@ def main(site, template):
     files = {}
     whole = hashlib.sha256()
     for name in names:
-        if name in NOT_KEPT:
+        if name in NOT_KEPT or name == "trainer.html" or name.startswith("trainer/"):
             continue
         with open(os.path.join(site, name), "rb") as content:
             data = content.read()

@@ -6,7 +6,8 @@
 //             WebDriver, tests/browser/webdriver.mjs) in an Xvfb of its own
 //
 // launchEngine(name) gives { name, version, open(options), close() };
-// open({ clock, language, timezone, width, height }) loads the bound page
+// open({ clock, language, timezone, width, height, path }) loads the bound
+// page (path: another page of the site, such as "trainer.html")
 // (the harness's fake clock, language and command counter run before the
 // page's own scripts) and gives a page with
 //   evaluate(fn, ...args)  the function run in the page, its JSON result
@@ -100,8 +101,9 @@ async function launchChromium() {
     name: "chromium",
     version: await browser.version(),
     openUrl: (url) => openInContext(browser, url),
-    async open({ clock = null, language = null, timezone = null, width = 604, height = 487 } = {}) {
-      const page = await openPage(browser, server.url,
+    async open({ clock = null, language = null, timezone = null, width = 604, height = 487,
+                 path = "" } = {}) {
+      const page = await openPage(browser, server.url + path,
                                   { clock, language, timezone, width, height });
       return puppeteerPage(page, page.errors);
     },
@@ -132,7 +134,8 @@ async function launchFirefox(prefs) {
     name: "firefox",
     version: await browser.version(),
     openUrl: (url) => openInContext(browser, url),
-    async open({ clock = null, language = null, timezone = null, width = 604, height = 487 } = {}) {
+    async open({ clock = null, language = null, timezone = null, width = 604, height = 487,
+                 path = "" } = {}) {
       const page = await browser.newPage();
       const errors = [];
       page.on("pageerror", (error) => errors.push(error.message));
@@ -144,7 +147,7 @@ async function launchFirefox(prefs) {
       if (language) await page.evaluateOnNewDocument(languageSource, language);
       if (clock !== null) await page.evaluateOnNewDocument(fakeClockSource, clock);
       await page.evaluateOnNewDocument(coreCallRecorderSource, COMMANDS_RECORDED);
-      await page.goto(server.url, { waitUntil: "load" });
+      await page.goto(server.url + path, { waitUntil: "load" });
       await page.waitForSelector(".window.ready", { timeout: 20000 });
       await page.bringToFront();  // a page without the focus paints no focus cue
       return puppeteerPage(page, errors);

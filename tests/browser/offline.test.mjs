@@ -179,15 +179,20 @@ test("after one visit the console loads and ticks with no network", async () => 
     assert.equal(new URL(registered[0], server.url).href, server.url + "service-worker.js");
 
     // One cache, holding every file of the site but the core for pages
-    // from disk and the served build's version, which is asked for anew.
+    // from disk, the served build's version, which is asked for anew, and
+    // the trainer's page and files, which the console never fetches.
     const kept = await cacheState(page);
     assert.equal(Object.keys(kept).length, 1, `caches: ${Object.keys(kept)}`);
     const urls = new Set(Object.values(kept)[0]);
+    const trainerFile = (f) => f === "trainer.html" || f.startsWith("trainer/");
     const missing = siteFiles(siteDir)
       .filter((f) => !["service-worker.js", "version.json", "core/dozator_core_embedded.js"].includes(f))
+      .filter((f) => !trainerFile(f))
       .filter((f) => !urls.has(server.url + f));
     assert.deepEqual(missing, [], "site files not kept");
     assert.ok(!urls.has(server.url + "core/dozator_core_embedded.js"), "the core for pages from disk is not kept");
+    assert.deepEqual(siteFiles(siteDir).filter(trainerFile).filter((f) => urls.has(server.url + f)), [],
+                     "the trainer's files are not kept");
 
     await page.setOfflineMode(true);
     await server.close();

@@ -35,6 +35,7 @@
 #include "present/bevel_ring.h"
 #include "present/presenter.h"
 #include "sim/weigher.h"
+#include "tools/page/trainer_page.h"
 #include "ui/artwork.h"
 
 namespace {
@@ -537,8 +538,13 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 
+    const QString trainer = TrainerPage(html);
+    if (trainer.isEmpty()) {
+        std::fputs("generate_page: the console's page lacks a place of the trainer's\n", stderr);
+        return 1;
+    }
     return Write(out + "/index.html", html) && Write(out + "/manifest.webmanifest", Manifest()) &&
-                   Write(out + "/page-text.txt", text)
+                   Write(out + "/page-text.txt", text) && Write(out + "/trainer.html", trainer)
                ? 0
                : 1;
 }

@@ -95,7 +95,7 @@ function checkAtRest(state) {
 }
 
 // One cold load of `url` in a browser launched for it. console_: the page
-// is the console (it must bind). screenshot: also returns a PNG of the
+// is the console (it must bind). width: the viewport's, in CSS px. screenshot: also returns a PNG of the
 // viewport at rest, base64. afterLoad: awaited before the browser closes
 // (the byte count's end).
 export async function coldLoad(url, options = {}) {
@@ -124,8 +124,8 @@ export async function loadInContext(browser, url, options = {}) {
 }
 
 async function measuredLoad(page, url, { console_ = false, screenshot = false,
-                                       afterLoad = null } = {}) {
-  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+                                       afterLoad = null, width = WIDTH } = {}) {
+  await page.setViewport({ width, height: HEIGHT, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(instrumentPage, READY_MARK);
   await page.goto(url, { waitUntil: "load", timeout: TIMEOUT_MS });
   const handle = await page.waitForFunction(frameState, { polling: 100, timeout: TIMEOUT_MS },

@@ -41,6 +41,10 @@ var heading = byId("Heading");
 var clock = byId("StatusPanel1").querySelector(".status-text");
 
 var core = null;  // bound once the module has started
+// The core this page runs, its files' path without ".js": the console's
+// own, or another with the same exports (the trainer's page names its own
+// on the script element).
+var coreFiles = pageScript && pageScript.dataset.core || "core/dozator_core";
 var shown = null;  // the records as last shown
 
 // --- The core ----------------------------------------------------------------
@@ -58,7 +62,7 @@ function LoadError(file, cause) {
 // goes to the window, and it defines no factory.
 function coreFactory() {
   var fromDisk = location.protocol === "file:";
-  var file = fromDisk ? "core/dozator_core_embedded.js" : "core/dozator_core.js";
+  var file = coreFiles + (fromDisk ? "_embedded.js" : ".js");
   return new Promise(function (resolve, reject) {
     var script = document.createElement("script");
     var thrown = null;
@@ -76,7 +80,7 @@ function coreFactory() {
       settle();
       if (thrown !== null || typeof createDozatorCore !== "function")
         return reject(new LoadError(file, thrown || "the script defines no createDozatorCore"));
-      resolve({ file: fromDisk ? file : "core/dozator_core.wasm", create: createDozatorCore });
+      resolve({ file: fromDisk ? file : coreFiles + ".wasm", create: createDozatorCore });
     };
     script.onerror = function () {
       settle();

@@ -1,0 +1,208 @@
+// The trainer's WebAssembly core on Node, beside the console's:
+//   - the console's calls give the console core's records for the same
+//     seeded stream of ticks and commands, before any exercise and through
+//     free work (no fault, nothing judged), at ×1 and at ×5 (one call of
+//     dz_tick five of the console's ticks); the phrases are the console's
+//     but for the dose reached and СТОП, which the trainer words its own way;
+//   - paused, a tick moves nothing and a command is refused; an unknown
+//     speed is refused;
+//   - hostile input (a file of invalid UTF-8, nesting thousands deep, a
+//     garbled history) gets an answer, not an abort of the instance;
+//   - an attempt taken as lines and opened again gives the same debrief and
+//     the same reports.
+//
+//   node trainer_core_test.mjs CONSOLE_CORE.js TRAINER_CORE.js [TRAINER_EMBEDDED.js]
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { test } from "node:test";
+
+const require = createRequire(import.meta.url);
+const [consoleFile, ...trainerFiles] = process.argv.slice(2).map((f) => path.resolve(f));
+if (!consoleFile || trainerFiles.length === 0)
+  throw new Error("usage: node trainer_core_test.mjs CONSOLE_CORE.js TRAINER_CORE.js [...]");
+
+const COMMANDS = ["StartingPanel", "StopPanel", "TaraPanel", "InBoltPanel", "OutBoltPanel"];
+const n = "number", s = "string";
+const TIME = [n, n, n, n, n, n, n, n];
+
+async function load(file) {
+  const module = await require(file)();
+  return {
+    settings: module.cwrap("dz_settings", null, [s, s, s, s, s]),
+    create: module.cwrap("dz_create", null, TIME),
+    tick: module.cwrap("dz_tick", null, TIME),
+    command: module.cwrap("dz_command", null, [s]),
+    records: () => JSON.parse(module.ccall("dz_records", s, [], [])),
+    call: (name, type, types, args) => module.ccall(name, type, types, args),
+  };
+}
+
+// A small linear congruential generator: the same stream every run.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => (state = (Math.imul(state, 1664525) + 1013904223) >>> 0) / 2 ** 32;
+}
+
+function timeAt(second) {
+  const date = new Date(Date.UTC(2027, 0, 3, 9, 0, second));
+  return [date.getUTCFullYear(), date.getUTCMonth() + 1, date.getUTCDate(), date.getUTCDay(),
+          date.getUTCHours(), date.getUTCMinutes(), date.getUTCSeconds(), 0];
+}
+
+const startExercise = (core, id, second = 0) => core.call(
+  "tr_start", n, [s, s, s, n, ...TIME],
+  [id, "Проверка", "123e4567-e89b-42d3-a456-426614174000", 0, ...timeAt(second)]);
+
+// Ticks and clicks on enabled panels at random, the console core ticking
+// `factor` times for each tick of the trainer's; every records object
+// compared.
+function compareStream(consoleCore, trainerCore, { seed, steps, factor = 1, startSecond = 0 }) {
+  const next = random(seed);
+  let second = startSecond;
+  let compared = 0;
+  for (let i = 0; i < steps; ++i) {
+    // Of the console's ticks in one of the trainer's, the phrase told is
+    // the last one's that had something to tell.
+    let batchSaid = null;
+    if (next() < 0.6) {
+      batchSaid = "";
+      for (let k = 0; k < factor; ++k) {
+        consoleCore.tick(...timeAt(++second));
+        batchSaid = consoleCore.records().Announcement || batchSaid;
+      }
+      trainerCore.tick(...timeAt(second));
+    } else {
+      // As the page does: a disabled panel gets no click.
+      const name = COMMANDS[Math.floor(next() * COMMANDS.length)];
+      if (!consoleCore.records().commands[name].enabled) continue;
+      consoleCore.command(name);
+      trainerCore.command(name);
+    }
+    // The trainer words the dose reached and СТОП its own way (its phrase
+    // claims no gate closed that a fault may hold open): a phrase is told
+    // at the same steps, and every other record is the console's.
+    const { Announcement: trainerSaid, ...trainerRecords } = trainerCore.records();
+    const { Announcement: lastSaid, ...consoleRecords } = consoleCore.records();
+    const consoleSaid = batchSaid ?? lastSaid;
+    assert.deepEqual(trainerRecords, consoleRecords, `step ${i} (seed ${seed})`);
+    assert.equal(trainerSaid === "", consoleSaid === "", `step ${i}: "${trainerSaid}" / "${consoleSaid}"`);
+    if (!/^(Общий стоп|Доза набрана)/.test(consoleSaid)) assert.equal(trainerSaid, consoleSaid);
+    ++compared;
+  }
+  return compared;
+}
+
+for (const trainerFile of trainerFiles) {
+  const label = path.basename(trainerFile);
+
+  test(`${label}: the console's calls follow the console's core`, async () => {
+    // Free work ends at its time limit (an hour): the streams stay inside it.
+    for (const [seed, exercise, factor, steps] of [[1, null, 1, 3000], [2, "free-work", 1, 3000],
+                                                   [3, "free-work", 5, 900]]) {
+      const consoleCore = await load(consoleFile);
+      const trainerCore = await load(trainerFile);
+      for (const core of [consoleCore, trainerCore]) {
+        core.settings(",", "dd.MM.yyyy", "HH:mm:ss", "", "");
+        core.create(...timeAt(0));
+      }
+      if (exercise) {
+        assert.equal(startExercise(trainerCore, exercise), 1);
+        if (factor !== 1) assert.equal(trainerCore.call("tr_speed", n, [s], [String(factor)]), 1);
+      }
+      assert.ok(compareStream(consoleCore, trainerCore, { seed, steps, factor }) > steps * 0.7);
+    if (exercise) assert.equal(JSON.parse(trainerCore.call("tr_status", s, [], [])).underWay, true);
+    }
+  });
+
+  test(`${label}: paused, nothing moves; unknown speeds are refused`, async () => {
+    const core = await load(trainerFile);
+    core.create(...timeAt(0));
+    assert.equal(startExercise(core, "whole-cycle"), 1);
+    core.command("TaraPanel");
+    core.command("StartingPanel");
+    core.tick(...timeAt(1));
+    const dosing = core.records();
+    assert.ok(dosing.Dosing && dosing.Weight > 0, "dosing");
+    for (const code of ["", "3", "PAUSE", "1x"])
+      assert.equal(core.call("tr_speed", n, [s], [code]), 0, `speed "${code}"`);
+    assert.equal(core.call("tr_speed", n, [s], ["pause"]), 1);
+    const status = () => JSON.parse(core.call("tr_status", s, [], []));
+    const before = status();
+    for (let i = 2; i < 6; ++i) core.tick(...timeAt(i));
+    core.command("StopPanel");
+    assert.equal(core.records().Weight, dosing.Weight, "the load held");
+    assert.equal(core.records().Dosing, true, "СТОП refused while paused");
+    assert.equal(status().seconds, before.seconds);
+    assert.equal(status().entries, before.entries, "nothing journaled");
+    assert.match(core.call("tr_state", s, [], []), /пауза/);
+    assert.equal(core.call("tr_speed", n, [s], ["1"]), 1);
+    core.tick(...timeAt(6));
+    assert.equal(status().seconds, before.seconds + 1);
+  });
+
+  test(`${label}: hostile input gets an answer`, async () => {
+    const core = await load(trainerFile);
+    const addFile = (name, text) => JSON.parse(core.call("tr_add_file", s, [s, s], [name, text]));
+    const cases = [
+      ["nested.json", "[".repeat(20000) + "]".repeat(20000)],
+      ["bytes.json", "{\"format\":1,\"id\":\"\udc80\"}"],
+      ["cut.json", "{\"format\": 1, \"id\": \"x\", \"title\": \"Т"],
+      ["types.json", JSON.stringify({ format: "1", id: 5, title: [], task: {} })],
+    ];
+    for (const [name, text] of cases) {
+      const result = addFile(name, text);
+      assert.equal(result.ok, false, name);
+      assert.ok(result.message.includes(name), `${name}: ${result.message}`);
+    }
+    assert.equal(JSON.parse(core.call("tr_catalogue", s, [], [])).exercises.length, 8);
+    for (const text of ["", "not json\n", "{\"record\":\"entry\"}\n", "\u0000\n"])
+      assert.equal(core.call("tr_open", n, [s], [text]), 0, JSON.stringify(text));
+    assert.equal(core.call("tr_debrief", s, [], []), "null");
+    assert.equal(startExercise(core, "no-such-exercise"), 0);
+  });
+
+  test(`${label}: an attempt opened again from its lines gives the same debrief and reports`, async () => {
+    const core = await load(trainerFile);
+    core.settings(",", "dd.MM.yyyy", "HH:mm:ss", "", "");
+    core.create(...timeAt(0));
+    assert.equal(startExercise(core, "whole-cycle"), 1);
+    let lines = "";
+    let second = 0;
+    core.command("StartingPanel");  // no tare
+    for (; second < 30; ++second) {
+      core.tick(...timeAt(second + 1));
+      if (second % 3 === 0) lines += core.call("tr_take_lines", s, [], []);
+    }
+    core.command("InBoltPanel");
+    for (; second < 50; ++second) core.tick(...timeAt(second + 1));
+    core.command("OutBoltPanel");
+    lines += core.call("tr_take_lines", s, [], []);
+    assert.equal(core.call("tr_take_lines", s, [], []), "", "nothing handed out twice");
+    assert.equal(JSON.parse(core.call("tr_status", s, [], [])).underWay, false, "the goal ended it");
+    const live = {
+      debrief: core.call("tr_debrief", s, [], []),
+      reports: ["html", "csv", "xapi"].map((k) => core.call("tr_report", s, [s], [k])),
+    };
+    assert.equal(core.call("tr_open", n, [s], [lines]), 1);
+    assert.equal(core.call("tr_debrief", s, [], []), live.debrief);
+    assert.deepEqual(["html", "csv", "xapi"].map((k) => core.call("tr_report", s, [s], [k])), live.reports);
+    const debrief = JSON.parse(live.debrief);
+    assert.equal(debrief.passed, false);
+    assert.ok(debrief.findings.some((f) => f.kind === "omitted"), "the tare omitted");
+
+    // Interrupted: the lines up to a moment, no outcome; debriefed as it stood.
+    assert.equal(startExercise(core, "whole-cycle", 100), 1);
+    core.command("TaraPanel");
+    core.command("StartingPanel");
+    for (let i = 1; i <= 7; ++i) core.tick(...timeAt(100 + i));
+    const cut = core.call("tr_take_lines", s, [], []);
+    assert.equal(core.call("tr_open", n, [s], [cut]), 1);
+    const interrupted = JSON.parse(core.call("tr_debrief", s, [], []));
+    assert.equal(interrupted.interrupted, true);
+    assert.equal(interrupted.plot.length, 8);
+    const journal = JSON.parse(core.call("tr_journal", s, [n], [0]));
+    assert.deepEqual(journal.rows.map((r) => r.text), ["Начало упражнения", "ТАРА", "ПУСК"]);
+    assert.equal(journal.next, 3);
+  });
+}
