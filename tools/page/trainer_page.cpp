@@ -1,6 +1,6 @@
 #include "tools/page/trainer_page.h"
 
-#include "design/console.h"
+#include <string>
 
 namespace {
 
@@ -98,9 +98,10 @@ constexpr const char* kStyle = R"css(<style>
 .trainer-alert { border: 1px solid #A00000; padding: 0.3rem; color: #700000; }
 .trainer-alert[hidden] { display: none; }
 /* The panel's script names what fails, but not its own failure: the markup
-   does, after the console's delay for its own, unless the script has run. */
-.trainer-script-failure { visibility: hidden; animation: script-failure-shown 0s @DELAY@ms forwards; }
-.trainer.scripted .trainer-script-failure { display: none; }
+   does, once the script's element has marked the page (as the console's
+   does for its script). */
+.trainer-script-failure { display: none; }
+.trainer-script-failed .trainer-script-failure { display: block; }
 .trainer-said { min-height: 1.2em; font-style: italic; }
 .trainer table { border-collapse: collapse; font-size: 0.85rem; }
 .trainer caption { text-align: left; font-weight: 700; }
@@ -124,7 +125,15 @@ constexpr const char* kStyle = R"css(<style>
 <noscript><style>.trainer-script-failure { display: none; }</style></noscript>
 )css";
 
-constexpr const char* kConsoleScript = "<script src=\"console.js\" defer></script>";
+// The console's script element, which names the core to load, and the
+// panel's, which marks the page when it could not be fetched (error) or ran
+// without marking the panel (load: cut short or broken).
+constexpr const char* kConsoleScript = "<script src=\"console.js\" defer ";
+constexpr const char* kTrainerScript =
+    "<script src=\"trainer/trainer.js\" defer "
+    "onerror=\"document.documentElement.classList.add('trainer-script-failed')\" "
+    "onload=\"document.getElementById('Trainer').classList.contains('scripted') || "
+    "document.documentElement.classList.add('trainer-script-failed')\"></script>\n";
 
 QString Replaced(QString text, const QString& from, const QString& to, bool& found) {
     if (!text.contains(from)) found = false;
@@ -140,13 +149,12 @@ QString TrainerPage(const QString& consolePage) {
     const int titleEnd = page.indexOf("</title>");
     if (titleStart < 0 || titleEnd < titleStart) return {};
     page.replace(titleStart, titleEnd - titleStart, "<title>Дозатор — тренажёр");
-    page = Replaced(
-        page, kConsoleScript,
-        QString("<script src=\"console.js\" defer "
-                "data-core=\"trainer/dozator_trainer_core\"></script>\n"
-                "<script src=\"trainer/trainer.js\" defer></script>\n") +
-            QString(kStyle).replace("@DELAY@", QString::number(design::kScriptFailureDelayMs)),
-        found);
+    page = Replaced(page, kConsoleScript,
+                    QString(kConsoleScript) + "data-core=\"trainer/dozator_trainer_core\" ", found);
+    const int consoleScriptEnd = page.indexOf("</script>", page.indexOf(kConsoleScript));
+    if (consoleScriptEnd < 0) return {};
+    page.insert(consoleScriptEnd + int(std::char_traits<char>::length("</script>")),
+                QString("\n") + kTrainerScript + kStyle);
     page = Replaced(page, "</main>\n", QString("</main>\n") + kPanel, found);
     return found ? page : QString();
 }
