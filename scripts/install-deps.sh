@@ -25,6 +25,7 @@ qt6-base-dev
 qt6-qpa-plugins
 qt6-wayland
 libjpeg-dev
+nlohmann-json3-dev
 fonts-liberation2|fonts-liberation
 "
 
