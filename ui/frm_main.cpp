@@ -320,35 +320,49 @@ void TFrmMain::BuildControls() {
     move(design::kWindow.left, design::kWindow.top);
 }
 
-void TFrmMain::FormCreate() { sim::FormCreate(weigher_, clock_(), settings_); }
+void TFrmMain::FormCreate() { model_->Create(weigher_, clock_(), settings_); }
 
 void TFrmMain::TimerTimer() {
-    sim::TimerTimer(weigher_, clock_(), settings_);
+    model_->Tick(weigher_, clock_(), settings_);
     ShowRecords();
 }
 
+void TFrmMain::setWeigher(const sim::Weigher& weigher) {
+    weigher_ = weigher;
+    ShowRecords();
+}
+
+void TFrmMain::setTickRate(int ticksPerInterval) {
+    if (ticksPerInterval <= 0) {
+        Timer->stop();
+        return;
+    }
+    Timer->setInterval(design::kTimer.intervalMs / ticksPerInterval);
+    Timer->start();
+}
+
 void TFrmMain::StartingPanelClick() {
-    sim::StartingPanelClick(weigher_);
+    model_->Give(weigher_, sim::Command::Start, settings_);
     ShowRecords();
 }
 
 void TFrmMain::StopPanelClick() {
-    sim::StopPanelClick(weigher_);
+    model_->Give(weigher_, sim::Command::Stop, settings_);
     ShowRecords();
 }
 
 void TFrmMain::TaraPanelClick() {
-    sim::TaraPanelClick(weigher_, settings_);
+    model_->Give(weigher_, sim::Command::Tare, settings_);
     ShowRecords();
 }
 
 void TFrmMain::InBoltPanelClick() {
-    sim::InBoltPanelClick(weigher_);
+    model_->Give(weigher_, sim::Command::Open, settings_);
     ShowRecords();
 }
 
 void TFrmMain::OutBoltPanelClick() {
-    sim::OutBoltPanelClick(weigher_);
+    model_->Give(weigher_, sim::Command::Close, settings_);
     ShowRecords();
 }
 
