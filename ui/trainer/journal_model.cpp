@@ -13,7 +13,10 @@ QString GateText(bool open) { return open ? QStringLiteral("открыта") : Q
 
 QString LoadText(double kilograms) {
     const bool whole = std::abs(kilograms - std::round(kilograms)) < 0.05;
-    return QLocale().toString(kilograms, 'f', whole ? 0 : 1);
+    // 1200, not 1,200 or 1 200: a readout, not a sum of money.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(kilograms, 'f', whole ? 0 : 1);
 }
 
 QString SecondsText(double seconds) { return QStringLiteral("%1 с").arg(LoadText(seconds)); }

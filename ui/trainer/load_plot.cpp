@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "ui/trainer/journal_model.h"
@@ -49,7 +50,6 @@ void LoadPlot::setAttempt(const AttemptRecord& attempt) {
 void LoadPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(48, 10, -10, -24);
     const Extent extent = ExtentOf(attempt_);
     const auto x = [&](double seconds) {
@@ -66,8 +66,9 @@ void LoadPlot::paintEvent(QPaintEvent*) {
                      SecondsText(extent.seconds));
 
     const auto mark = [&](double seconds, QRgb colour, Qt::PenStyle style) {
-        painter.setPen(QPen(QColor::fromRgba(colour), 1.5, style));
-        painter.drawLine(QPointF(x(seconds), area.top()), QPointF(x(seconds), area.bottom()));
+        painter.setPen(QPen(QColor::fromRgba(colour), 2, style));
+        const qreal at = std::round(x(seconds));
+        painter.drawLine(QPointF(at, area.top()), QPointF(at, area.bottom()));
     };
     for (const auto& entry : attempt_.Journal) {
         if (entry.Kind == EntryKind::Command)
@@ -85,6 +86,7 @@ void LoadPlot::paintEvent(QPaintEvent*) {
         line.moveTo(x(attempt_.Samples.front().ExerciseSeconds), y(attempt_.Samples.front().Load));
         for (const auto& sample : attempt_.Samples)
             line.lineTo(x(sample.ExerciseSeconds), y(sample.Load));
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor::fromRgba(kLoadLine), 2));
         painter.drawPath(line);
     }

@@ -475,16 +475,17 @@ void TrainerWindow::tell(const QString& phrase) {
     notice_->tell(phrase);
 }
 
+QPoint PlaceBeside(const QRect& consoleFrame, const QSize& frame, const QRect& available) {
+    const int x = std::min(consoleFrame.right() + 1, available.right() + 1 - frame.width());
+    return {std::max(available.left(), x), consoleFrame.top()};
+}
+
 void TrainerWindow::placeBesideConsole() {
     if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
-    const QRect console = console_.frameGeometry();
-    QPoint at(console.right() + 1, console.top());
-    if (const QScreen* screen = console_.screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(
-            std::min(at.x(), std::max(room.left(), room.right() + 1 - frameGeometry().width())));
-    }
-    move(at);
+    const QScreen* screen = console_.screen();
+    if (!screen) return;
+    move(
+        PlaceBeside(console_.frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
 }
 
 void TrainerWindow::closeEvent(QCloseEvent* event) {

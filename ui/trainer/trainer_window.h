@@ -40,6 +40,11 @@ inline constexpr const char* kKeysLine =
     "Клавиши: F2 — время и состояние, F3 — задание ещё раз, F5 — пауза, F6 — ×1, "
     "F7 — ×2, F8 — ×5, F9 — закончить упражнение";
 
+// Where a window of that frame size goes beside the console's frame: right
+// of it, top edges level, moved left as far as needed to stay whole on the
+// screen's available area (but never left of it).
+QPoint PlaceBeside(const QRect& consoleFrame, const QSize& frame, const QRect& available);
+
 class TrainerWindow : public QWidget, private sim::ConsoleModel {
     Q_OBJECT
 
