@@ -3,6 +3,8 @@
 // rules as they are; a trainer runs its exercise around them.
 #pragma once
 
+#include <string>
+
 #include "sim/regional.h"
 #include "sim/weigher.h"
 
@@ -19,9 +21,13 @@ public:
     }
     // A command whose panel was clicked; the window sends only clicks on
     // enabled panels.
-    virtual void Give(Weigher& w, Command command, const RegionalSettings& settings) {
+    virtual void Give(Weigher& w, Command command, const LocalTime& now,
+                      const RegionalSettings& settings) {
+        (void)now;
         ClickPanel(w, command, settings);
     }
+    // The phrase told of what the last rule did; empty for none.
+    virtual std::string Phrase(const Weigher& w) { return Announcement(w); }
 };
 
 // The designed rules, unchanged.

@@ -342,27 +342,27 @@ void TFrmMain::setTickRate(int ticksPerInterval) {
 }
 
 void TFrmMain::StartingPanelClick() {
-    model_->Give(weigher_, sim::Command::Start, settings_);
+    model_->Give(weigher_, sim::Command::Start, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::StopPanelClick() {
-    model_->Give(weigher_, sim::Command::Stop, settings_);
+    model_->Give(weigher_, sim::Command::Stop, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::TaraPanelClick() {
-    model_->Give(weigher_, sim::Command::Tare, settings_);
+    model_->Give(weigher_, sim::Command::Tare, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::InBoltPanelClick() {
-    model_->Give(weigher_, sim::Command::Open, settings_);
+    model_->Give(weigher_, sim::Command::Open, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::OutBoltPanelClick() {
-    model_->Give(weigher_, sim::Command::Close, settings_);
+    model_->Give(weigher_, sim::Command::Close, clock_(), settings_);
     ShowRecords();
 }
 
@@ -370,7 +370,7 @@ void TFrmMain::ShowRecords() {
     const sim::DisplayRecords& d = weigher_.Display;
     // What the rule just run did that is told: nothing while the load
     // moves, one phrase when a motion ends or a command changes the load.
-    const QString told = QString::fromStdString(sim::Announcement(weigher_));
+    const QString told = QString::fromStdString(model_->Phrase(weigher_));
     bool toldWithFocus = false;
     if (d.WeightPanelCaption != shown_.WeightPanelCaption) {
         WeightPanel->setCaption(QString::fromStdString(d.WeightPanelCaption));

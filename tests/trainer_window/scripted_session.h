@@ -73,7 +73,7 @@ public:
         last_ = w;
         if (seconds_ >= script_.TimeLimit) Finish("Время вышло.");
     }
-    void Give(sim::Weigher& w, sim::Command command,
+    void Give(sim::Weigher& w, sim::Command command, const sim::LocalTime&,
               const sim::RegionalSettings& settings) override {
         if (ended_) return;
         ::trainer::EntryRecord entry;
@@ -94,7 +94,9 @@ public:
         return static_cast<double>(script_.TimeLimit - seconds_);
     }
     std::string StateText() const override { return "Масса " + std::to_string(int(last_.Weight)); }
-    bool SpeedAllowed() const override { return script_.SpeedAllowed; }
+    bool Allows(int speed) const override { return speed == 1 || script_.SpeedAllowed; }
+    void SetSpeed(int speed) override { speed_ = speed; }
+    int speed() const { return speed_; }
     bool Ended() const override { return ended_; }
     void End() override { Finish("Упражнение закончено обучаемым."); }
 
@@ -112,6 +114,7 @@ private:
     ::trainer::AttemptRecord attempt_;
     sim::Weigher last_;
     int seconds_ = 0;
+    int speed_ = 1;
     bool ended_ = false;
 };
 

@@ -165,6 +165,7 @@ TEST_F(TrainerWindowTest, PauseAndSpeedByKeyChangeTheConsolesTick) {
             EXPECT_EQ(timer->interval(), c.interval) << c.told;
         }
         EXPECT_EQ(trainer->told().front(), c.told);
+        EXPECT_EQ(catalogue.last->speed(), c.active ? 1000 / c.interval : 0) << c.told;
     }
     // The console window gets none of the trainer's keys.
     Key(&console, Qt::Key_F8);
@@ -175,7 +176,9 @@ TEST_F(TrainerWindowTest, PauseAndSpeedByKeyChangeTheConsolesTick) {
 
 TEST_F(TrainerWindowTest, AnExerciseWithoutSpeedKeepsTheDesignedTickAndEndsOnItsTimeLimit) {
     Start("fast");
-    EXPECT_FALSE(Child("Speed")->isEnabled());
+    EXPECT_FALSE(Child("Speed5")->isEnabled());
+    EXPECT_FALSE(Child("Speed0")->isEnabled());
+    EXPECT_TRUE(Child("Speed1")->isEnabled());
     Key(trainer.get(), Qt::Key_F8);
     Key(trainer.get(), Qt::Key_F5);
     EXPECT_TRUE(ConsoleTimer()->isActive());

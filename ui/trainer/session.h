@@ -34,7 +34,11 @@ public:
     // The state as heard on demand (Russian): the load, the gates, what
     // moves.
     virtual std::string StateText() const = 0;
-    virtual bool SpeedAllowed() const = 0;
+    // Whether the exercise allows that speed (0: the pause; 1, 2, 5); ×1 is
+    // always allowed.
+    virtual bool Allows(int speed) const = 0;
+    // The trainer's clock now runs at that allowed speed.
+    virtual void SetSpeed(int speed) = 0;
     // The goal was reached, the time ran out or End was called.
     virtual bool Ended() const = 0;
     // The trainee ends the exercise: it is judged now.

@@ -25,6 +25,10 @@ SpeedControl::SpeedControl(QWidget* parent) : QGroupBox(QStringLiteral("Скор
 
 int SpeedControl::speed() const { return group_->checkedId(); }
 
+void SpeedControl::allow(const std::function<bool(int speed)>& allowed) {
+    for (const int speed : kSpeeds) group_->button(speed)->setEnabled(allowed(speed));
+}
+
 void SpeedControl::showSpeed(int speed) {
     if (QAbstractButton* button = group_->button(speed)) button->setChecked(true);
 }

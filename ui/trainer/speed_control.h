@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 
 class QButtonGroup;
 
@@ -18,6 +19,8 @@ public:
     explicit SpeedControl(QWidget* parent = nullptr);
 
     int speed() const;
+    // Enables the buttons of the speeds allowed and disables the others.
+    void allow(const std::function<bool(int speed)>& allowed);
     // Checks the speed's button without telling the listeners, which hear
     // only the trainee's choices; a speed not offered is ignored.
     void showSpeed(int speed);

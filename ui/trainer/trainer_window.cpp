@@ -342,7 +342,7 @@ bool TrainerWindow::startExercise(const std::string& id) {
     task_->setText(Text(header.ExerciseTask));
     task_->setAccessibleName(QStringLiteral("Задание"));
     task_->setAccessibleDescription(task_->text());
-    speed_->setEnabled(running_->SpeedAllowed());
+    speed_->allow([this](int speed) { return running_->Allows(speed); });
     speed_->showSpeed(1);
     console_.setTickRate(1);
     showPage(Page::Exercise);
@@ -358,14 +358,18 @@ void TrainerWindow::Tick(sim::Weigher& w, const sim::LocalTime& now,
     afterEvent();
 }
 
-void TrainerWindow::Give(sim::Weigher& w, sim::Command command,
+void TrainerWindow::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
                          const sim::RegionalSettings& settings) {
     if (!running_) {
         sim::ClickPanel(w, command, settings);
         return;
     }
-    running_->Give(w, command, settings);
+    running_->Give(w, command, now, settings);
     afterEvent();
+}
+
+std::string TrainerWindow::Phrase(const sim::Weigher& w) {
+    return running_ ? running_->Phrase(w) : sim::Announcement(w);
 }
 
 void TrainerWindow::afterEvent() {
@@ -424,7 +428,8 @@ void TrainerWindow::finishExercise() {
 }
 
 void TrainerWindow::setSpeed(int speed) {
-    if (!running_ || !running_->SpeedAllowed()) return;
+    if (!running_ || !running_->Allows(speed)) return;
+    running_->SetSpeed(speed);
     speed_->showSpeed(speed);
     console_.setTickRate(speed);
     tell(speed == 0 ? QStringLiteral("Пауза") : QStringLiteral("Скорость ×%1").arg(speed));
