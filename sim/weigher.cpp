@@ -135,8 +135,10 @@ void OutBoltPanelClick(Weigher& w) {
     w.LastEvent = design::Event::GateClosed;
 }
 
-std::string Announcement(const Weigher& w) {
-    std::string text(design::PhraseOf(w.LastEvent));
+std::string Announcement(const Weigher& w) { return WithReadout(design::PhraseOf(w.LastEvent), w); }
+
+std::string WithReadout(std::string_view phrase, const Weigher& w) {
+    std::string text(phrase);
     const std::size_t at = text.find(design::kWeightPlaceholder);
     if (at == std::string::npos) return text;
     const std::string& shown = w.Display.WeightPanelCaption;

@@ -80,6 +80,10 @@ struct Weigher {
 // shown; empty when it had none.
 std::string Announcement(const Weigher& w);
 
+// A phrase with "{weight}" (once, if at all) standing for the readout's text
+// as shown, trimmed of its leading blanks.
+std::string WithReadout(std::string_view phrase, const Weigher& w);
+
 // Smallest integer not less than x, as a 32-bit integer.
 int CeilToInt(double x);
 

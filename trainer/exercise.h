@@ -123,6 +123,7 @@ struct UnsafeRule {
 enum class GoalKind {
     None,     // "none": only the trainee or the time limit ends it (free work)
     Batches,  // "batches": that many whole batches (dosed, emptied, gate closed)
+    Dose,     // "dose": the dose reached once
     Command,  // "command": that command given (after a fault showed, if asked)
 };
 

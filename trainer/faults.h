@@ -33,6 +33,13 @@ struct Plant {
     bool operator==(const Plant&) const = default;
 };
 
+// The console's fields the corrections after a tick compare with.
+struct BeforeTick {
+    double Weight = 0.0;
+    bool Dosing = false;
+    bool Discharging = false;
+};
+
 // What one step (a tick or a command) did, for the journal.
 struct FaultNews {
     std::vector<int> Shown;  // faults that first showed in this step
@@ -42,17 +49,18 @@ struct FaultNews {
 
 // The corrections after a designed tick; `before` is the console before it.
 FaultNews AfterTick(sim::Weigher& console, Plant& plant, const Exercise& exercise,
-                    const sim::Weigher& before, const sim::RegionalSettings& settings);
+                    const BeforeTick& before, const sim::RegionalSettings& settings);
 
 // The corrections after a designed command the console took.
 FaultNews AfterCommand(sim::Weigher& console, Plant& plant, const Exercise& exercise,
                        sim::Command command, const sim::RegionalSettings& settings);
 
 // A fault begins (its onset) or ends: the readout's offset comes or goes.
-void BeginFault(sim::Weigher& console, Plant& plant, const Exercise& exercise, int fault,
+// Returns whether the fault showed at once (an offset shows on the readout).
+bool BeginFault(sim::Weigher& console, Plant& plant, const Exercise& exercise, int fault,
                 const sim::RegionalSettings& settings);
 void EndFault(sim::Weigher& console, Plant& plant, const Exercise& exercise, int fault,
-              sim::Command endedBy, const sim::RegionalSettings& settings);
+              const sim::RegionalSettings& settings);
 
 // Both loads and both gates as they are now.
 trainer::Load LoadNow(const sim::Weigher& console, const Plant& plant);
@@ -64,5 +72,13 @@ GateState BottomGateNow(const sim::Weigher& console, const Plant& plant, const E
 // closed; and the trainer's own phrases for the load past the dose and at
 // the brim.
 std::string TrainerAnnouncement(const sim::Weigher& console, const FaultNews& news);
+
+// The trainer's own phrases, "{weight}" standing for the readout's text.
+inline constexpr std::string_view kDoseReachedPhrase =
+    "Доза набрана, подана команда закрыть верхнюю задвижку, {weight}";
+inline constexpr std::string_view kStoppedPhrase =
+    "Общий стоп, подана команда закрыть задвижки, {weight}";
+inline constexpr std::string_view kOverDosePhrase = "Вес выше дозы, {weight}";
+inline constexpr std::string_view kBrimPhrase = "Бункер переполнен, {weight}";
 
 }  // namespace trainer

@@ -41,6 +41,10 @@ struct Session {
     EndReason End = EndReason::UnderWay;
     std::vector<JournalEntry> Journal;
     std::vector<PlotPoint> Plot;
+    // Whole batches so far, and how far the one under way has come: 0 none,
+    // 1 dosed, 2 dosed and emptied (closing the gate completes it).
+    int Batches = 0;
+    int BatchStage = 0;
     // What the trainer says of the last step, "" for nothing (the phrase of
     // the console's event, in the trainer's words where they differ).
     std::string Announcement;
@@ -62,6 +66,14 @@ bool Click(Session& session, sim::Command command, const sim::LocalTime& now);
 bool SetSpeed(Session& session, trainer::Speed speed);
 
 void EndByTrainee(Session& session, const sim::LocalTime& now);
+
+// The clock as an accumulator, for a front end whose timer does not run
+// at the tick's interval: real milliseconds in, the ticks now due out.
+struct SimClock {
+    trainer::Speed Speed = Speed::Normal;
+    int CarryMs = 0;  // real time not yet turned into a tick
+};
+int TicksDue(SimClock& clock, int realMs);
 
 // Simulated seconds left before the time limit.
 int SecondsLeft(const Session& session);
