@@ -34,7 +34,9 @@ HANDLE OpenToRemove(const std::filesystem::path& path) {
 
 std::optional<AppendOnlyFile> AppendOnlyFile::CreateNew(const std::filesystem::path& path) {
     // Readers may look; no one else may write or delete while it is open.
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    // GENERIC_WRITE, not FILE_APPEND_DATA alone: FlushFileBuffers needs it.
+    // Only this handle writes a file it created, so each write lands at the end.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     return AppendOnlyFile(Raw(file));

@@ -4,7 +4,21 @@
 #    build the same sources with emscripten.
 #  - dozator_trainer_store: the history on the disk (POSIX or Win32).
 # Included by whichever CMakeLists builds the trainer's core.
-find_package(nlohmann_json 3 REQUIRED)
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  if(CMAKE_CROSSCOMPILING)
+    # The cross toolchains search only their own sysroots. The header-only
+    # library is copied from the host on its own: /usr/include as a whole
+    # would bring in the host's C library.
+    find_path(DOZATOR_HOST_NLOHMANN_JSON nlohmann/json.hpp PATHS /usr/include
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(COPY ${DOZATOR_HOST_NLOHMANN_JSON}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/host-headers)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+    set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+      INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/host-headers)
+  else()
+    find_package(nlohmann_json 3 REQUIRED)
+  endif()
+endif()
 
 add_library(dozator_trainer_output STATIC
   ${CMAKE_CURRENT_LIST_DIR}/attempt_serial.cpp
