@@ -198,7 +198,8 @@ void Tick(Session& s, const sim::LocalTime& now) {
 }
 
 bool Click(Session& s, sim::Command command, const sim::LocalTime& now) {
-    if (s.End != EndReason::UnderWay) return false;
+    // A frozen simulator takes no commands either.
+    if (s.End != EndReason::UnderWay || s.Speed == Speed::Paused) return false;
     const trainer::Load before = LoadNow(s.Console, s.Plant);
     if (!sim::ClickPanel(s.Console, command, s.Start.Settings)) return false;
     const FaultNews news = AfterCommand(s.Console, s.Plant, s.Exercise, command, s.Start.Settings);

@@ -59,7 +59,7 @@ Session StartSession(const trainer::Exercise& exercise, const SessionStart& star
 void Tick(Session& session, const sim::LocalTime& now);
 
 // A click on a command panel; false when the console did not take it (the
-// panel disabled, or the session ended).
+// panel disabled, the clock paused, or the session ended).
 bool Click(Session& session, sim::Command command, const sim::LocalTime& now);
 
 // False when the exercise does not allow that speed or the session ended.
