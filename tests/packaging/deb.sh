@@ -1,5 +1,6 @@
 #!/bin/sh
-# CPack makes a Debian package holding the program and its desktop files.
+# CPack makes a Debian package holding both programs (the console and the
+# trainer) and both menu entries with their desktop files.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -19,9 +20,11 @@ deb=$(ls "$out"/*.deb 2>/dev/null | head -n1)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.desktop \
     ./usr/share/metainfo/org.dozator.Dozator.metainfo.xml \
+    ./usr/bin/dozator-trainer ./usr/share/applications/org.dozator.Trainer.desktop \
+    ./usr/share/metainfo/org.dozator.Trainer.metainfo.xml \
     ./usr/share/icons/hicolor/32x32/apps/dozator.png; do
     echo "$contents" | grep -q " $path\$" || { echo "FAIL: $path not in the package"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = dozator ] || { echo "FAIL: package name"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "FAIL: no Qt dependency"; exit 1; }
-echo "deb: $(basename "$deb") with the program and its desktop files"
+echo "deb: $(basename "$deb") with both programs and both menu entries"

@@ -335,33 +335,42 @@ TEST_F(TrainerWindowTest, TheHistoryDebriefsAgainAndDeletes) {
     EXPECT_TRUE(Store().List().empty());
 }
 
-TEST(PlaceBeside, RightOfTheConsoleAndWholeOnTheScreen) {
+TEST(PlaceBeside, SideBySideAndWholeOnTheScreen) {
     struct Case {
         QRect console;
-        QSize frame;
+        QSize trainer;
         QRect screen;
-        QPoint at;
+        QPoint console_at, trainer_at;
     };
     const Case cases[] = {
-        // Room enough: right of the console, top edges level.
-        {{10, 30, 610, 520}, {560, 640}, {0, 0, 1920, 1080}, {620, 30}},
-        // Too narrow: moved left until its right edge meets the screen's.
-        {{10, 30, 610, 520}, {560, 640}, {0, 0, 1024, 768}, {464, 30}},
-        // Narrower than the trainer itself: its left edge stays on the screen.
-        {{10, 30, 610, 520}, {900, 640}, {0, 0, 800, 600}, {0, 30}},
-        // A second screen to the right of the first.
-        {{1930, 0, 610, 520}, {560, 640}, {1920, 0, 1920, 1080}, {2540, 0}},
+        // Room enough: the console stays, the trainer right of it.
+        {{335, 78, 610, 520}, {560, 640}, {0, 0, 1920, 1080}, {335, 78}, {945, 78}},
+        // Not enough right of the console: the console moves left just
+        // as far as both need.
+        {{335, 78, 610, 520}, {564, 640}, {0, 0, 1280, 1024}, {106, 78}, {716, 78}},
+        // Narrower than both: the console at the left edge, the trainer
+        // overlapping it, its right edge at the screen's.
+        {{335, 78, 610, 520}, {560, 640}, {0, 0, 1024, 768}, {0, 78}, {464, 78}},
+        // Narrower than the trainer alone: its left edge stays on the screen.
+        {{335, 78, 610, 520}, {900, 640}, {0, 0, 800, 600}, {0, 78}, {0, 78}},
+        // A second screen right of the first, with a panel on its left.
+        {{1930, 0, 610, 520}, {560, 640}, {1960, 0, 1880, 1080}, {1960, 0}, {2570, 0}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ui::trainer::PlaceBeside(c.console, c.frame, c.screen), c.at) << c.at.x();
+    for (const Case& c : cases) {
+        const auto places = ui::trainer::PlaceBeside(c.console, c.trainer, c.screen);
+        EXPECT_EQ(places.console, c.console_at) << c.screen.width();
+        EXPECT_EQ(places.trainer, c.trainer_at) << c.screen.width();
+    }
 }
 
 TEST_F(TrainerWindowTest, OpensBesideTheConsole) {
     console.move(20, 30);
+    const auto places =
+        ui::trainer::PlaceBeside(console.frameGeometry(), trainer->frameGeometry().size(),
+                                 console.screen()->availableGeometry());
     trainer->placeBesideConsole();
-    EXPECT_EQ(trainer->pos(),
-              ui::trainer::PlaceBeside(console.frameGeometry(), trainer->frameGeometry().size(),
-                                       console.screen()->availableGeometry()));
+    EXPECT_EQ(console.pos(), places.console);
+    EXPECT_EQ(trainer->pos(), places.trainer);
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ void DebriefView::setAttempt(const ::trainer::AttemptRecord& attempt) {
     attempt_ = attempt;
     verdict_->setText(VerdictText(attempt));
     verdict_->setAccessibleName(verdict_->text());
+    // The list takes the focus in the debrief: a reader that names it on
+    // the way in tells the verdict with it.
+    findings_->setAccessibleName(QStringLiteral("Замечания. ") + verdict_->text());
 
     findings_->clear();
     if (attempt.Outcome) {

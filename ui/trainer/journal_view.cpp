@@ -21,7 +21,7 @@ JournalView::JournalView(JournalModel* model, QWidget* parent) : QTableView(pare
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[JournalModel::ColumnCount] = {9, 10, 24, 8, 8, 9, 9};
+    const int widths[JournalModel::ColumnCount] = {7, 20, 24, 9, 9, 10, 10};
     for (int column = 0; column < JournalModel::ColumnCount; ++column)
         setColumnWidth(column, widths[column] * digit + 12);
 

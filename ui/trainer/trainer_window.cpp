@@ -155,7 +155,9 @@ TrainerWindow::TrainerWindow(TFrmMain& console, Catalogue& catalogue, ::trainer:
             interrupted_ = attempts.back();
     }
     console_.setModel(*this);
-    resize(560, 640);
+    // At least what the pages need, so that the size is known before the
+    // window is shown and placed.
+    resize(QSize(560, 640).expandedTo(minimumSizeHint()));
     showPage(Page::Name);
 }
 
@@ -480,17 +482,25 @@ void TrainerWindow::tell(const QString& phrase) {
     notice_->tell(phrase);
 }
 
-QPoint PlaceBeside(const QRect& consoleFrame, const QSize& frame, const QRect& available) {
-    const int x = std::min(consoleFrame.right() + 1, available.right() + 1 - frame.width());
-    return {std::max(available.left(), x), consoleFrame.top()};
+SideBySide PlaceBeside(const QRect& consoleFrame, const QSize& trainerFrame,
+                       const QRect& available) {
+    const int both = consoleFrame.width() + trainerFrame.width();
+    const int consoleLeft =
+        std::max(available.left(), std::min(consoleFrame.left(), available.right() + 1 - both));
+    const int trainerLeft = std::max(
+        available.left(),
+        std::min(consoleLeft + consoleFrame.width(), available.right() + 1 - trainerFrame.width()));
+    return {{consoleLeft, consoleFrame.top()}, {trainerLeft, consoleFrame.top()}};
 }
 
 void TrainerWindow::placeBesideConsole() {
     if (QGuiApplication::platformName() == QLatin1String("wayland")) return;
     const QScreen* screen = console_.screen();
     if (!screen) return;
-    move(
-        PlaceBeside(console_.frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+    const SideBySide places =
+        PlaceBeside(console_.frameGeometry(), frameGeometry().size(), screen->availableGeometry());
+    console_.move(places.console);
+    move(places.trainer);
 }
 
 void TrainerWindow::closeEvent(QCloseEvent* event) {

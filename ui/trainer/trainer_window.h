@@ -40,10 +40,17 @@ inline constexpr const char* kKeysLine =
     "Клавиши: F2 — время и состояние, F3 — задание ещё раз, F5 — пауза, F6 — ×1, "
     "F7 — ×2, F8 — ×5, F9 — закончить упражнение";
 
-// Where a window of that frame size goes beside the console's frame: right
-// of it, top edges level, moved left as far as needed to stay whole on the
-// screen's available area (but never left of it).
-QPoint PlaceBeside(const QRect& consoleFrame, const QSize& frame, const QRect& available);
+// Where the console and the trainer go, side by side: the console stays
+// where it is unless the two would not fit on the screen's available area,
+// then it moves left as far as needed (never past the area's left edge);
+// the trainer lies right of it, top edges level, and moves left only when
+// the area is narrower than both.
+struct SideBySide {
+    QPoint console;
+    QPoint trainer;
+};
+SideBySide PlaceBeside(const QRect& consoleFrame, const QSize& trainerFrame,
+                       const QRect& available);
 
 class TrainerWindow : public QWidget, private sim::ConsoleModel {
     Q_OBJECT
@@ -71,8 +78,8 @@ public:
     // The time left and the state, told to a screen reader.
     QString stateText() const;
 
-    // Right of the console where the windowing system lets a program place
-    // its windows (not on Wayland, which places them itself).
+    // Beside the console (PlaceBeside) where the windowing system lets a
+    // program place its windows (not on Wayland, which places them itself).
     void placeBesideConsole();
 
     // The phrases told to assistive technology, last first; for tests.
