@@ -73,10 +73,22 @@ class Desktop:
         if tx < x + width or ty != y:
             raise Failure(f"the trainer at {tx},{ty} is not right of the console ({x},{y}, {width} wide)")
 
-    def stop(self, sig=signal.SIGTERM):
-        if self.app and self.app.poll() is None:
-            self.app.send_signal(sig)
-            self.app.wait(10)
+    def stop(self, sig=None):
+        """Closes the console as a window manager does, which ends the
+        program with exit code 0 (in a sanitizer build, after its leak
+        check); or sends the signal."""
+        if not self.app or self.app.poll() is not None:
+            self.app = None
+            return
+        if sig is None:
+            self.run(self.x11tool, "close", self.console)
+            code = self.app.wait(30)
+            self.app = None
+            if code != 0:
+                raise Failure(f"exit code {code} after the close request")
+            return
+        self.app.send_signal(sig)
+        self.app.wait(10)
         self.app = None
 
     def keys(self, *keys, window=None):
@@ -140,7 +152,9 @@ class Desktop:
         return lines[-1]
 
     def close(self):
-        self.stop()
+        if self.app and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait(10)
         self.xvfb.terminate()
         self.xvfb.wait(10)
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -261,6 +275,7 @@ def kill(d):
     if not any(";stop;" in row or ",stop," in row for row in rows):
         raise Failure(f"the exported journal lacks the СТОП: {rows}")
     print(f"the next start debriefed the interrupted attempt: {len(rows) - 1} journal rows exported", flush=True)
+    d.stop()
 
 
 def main():
