@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/trainer/focus_list.h"
 #include "ui/trainer/journal_model.h"
 #include "ui/trainer/load_plot.h"
 
@@ -153,9 +154,6 @@ void DebriefView::setAttempt(const ::trainer::AttemptRecord& attempt) {
 
 QString DebriefView::verdict() const { return verdict_->text(); }
 
-void DebriefView::focusFindings() {
-    findings_->setCurrentRow(0);
-    findings_->setFocus(Qt::OtherFocusReason);
-}
+void DebriefView::focusFindings() { FocusListAt(findings_, 0); }
 
 }  // namespace ui::trainer

@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include "ui/trainer/focus_list.h"
 #include "ui/trainer/journal_model.h"
 
 namespace ui::trainer {
@@ -88,6 +89,6 @@ const ::trainer::StoredAttempt* HistoryView::current() const {
     return &attempts_[static_cast<std::size_t>(row)];
 }
 
-void HistoryView::focusList() { list_->setFocus(Qt::OtherFocusReason); }
+void HistoryView::focusList() { FocusListAt(list_, list_->currentRow()); }
 
 }  // namespace ui::trainer

@@ -21,6 +21,7 @@
 #include "trainer/reports.h"
 #include "ui/announcement.h"
 #include "ui/frm_main.h"
+#include "ui/trainer/focus_list.h"
 #include "ui/trainer/history_view.h"
 #include "ui/trainer/journal_model.h"
 #include "ui/trainer/journal_view.h"
@@ -286,7 +287,7 @@ void TrainerWindow::showPage(Page page) {
                                "перерыва; её можно разобрать, но не продолжить.")
                     .arg(Text(header.ExerciseTitle), Text(header.Trainee)));
         }
-        exerciseList_->setFocus(Qt::OtherFocusReason);
+        FocusListAt(exerciseList_, std::max(0, exerciseList_->currentRow()));
     }
     if (page == Page::Name) name_->setFocus(Qt::OtherFocusReason);
 }
