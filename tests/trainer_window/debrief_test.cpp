@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "trainer/loader.h"
 #include "ui/trainer/debrief_view.h"
 #include "ui/trainer/load_plot.h"
 
@@ -61,6 +62,17 @@ TEST(Verdict, SaysTheScoreTheVerdictAndWhyItEnded) {
     auto interrupted = failed;
     interrupted.Outcome.reset();
     EXPECT_EQ(VerdictText(interrupted), "Попытка прервана и не оценена.");
+
+    // Free work, as the exercise's copy kept with the attempt says.
+    auto free = failed;
+    for (const auto& file : ::trainer::BuiltInFiles())
+        if (file.Text.find("\"free-work\"") != std::string::npos)
+            free.Header.ExerciseCopy = file.Text;
+    ASSERT_FALSE(free.Header.ExerciseCopy.empty());
+    EXPECT_FALSE(Judged(free));
+    EXPECT_EQ(VerdictText(free),
+              "Свободная работа: не оценивается. Упражнение закончено обучаемым.");
+    EXPECT_TRUE(Judged(failed));  // a copy that does not load counts as judged
 }
 
 TEST(Finding, OneSentenceWithKindTimeExpectationAndWhy) {

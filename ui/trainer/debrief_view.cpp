@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "trainer/loader.h"
 #include "ui/trainer/focus_list.h"
 #include "ui/trainer/journal_model.h"
 #include "ui/trainer/load_plot.h"
@@ -31,11 +32,24 @@ QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
+bool Judged(const ::trainer::AttemptRecord& attempt) {
+    const auto loaded =
+        ::trainer::LoadExercise(attempt.Header.ExerciseCopy, attempt.Header.ExerciseId + ".json",
+                                ::trainer::Origin::BuiltIn);
+    const auto* exercise = std::get_if<::trainer::Exercise>(&loaded);
+    return !exercise || exercise->Judged;
+}
+
 QString VerdictText(const ::trainer::AttemptRecord& attempt) {
     if (!attempt.Outcome) {
         return QStringLiteral("Попытка прервана и не оценена.");
     }
     const ::trainer::AttemptOutcome& outcome = *attempt.Outcome;
+    if (!Judged(attempt)) {
+        QString text = QStringLiteral("Свободная работа: не оценивается.");
+        if (!outcome.EndReason.empty()) text += u' ' + Text(outcome.EndReason);
+        return text;
+    }
     QString text =
         QStringLiteral("Оценка %1 из 100: %2 (проходной балл %3).")
             .arg(LoadText(outcome.Score),

@@ -48,8 +48,11 @@ private:
     QPlainTextEdit* plotText_ = nullptr;
 };
 
-// "Оценка 85 из 100: зачтено" and why it ended; for an attempt with no
-// outcome, that it was interrupted.
+// Whether the attempt's exercise is judged, as the copy of it kept with the
+// attempt says (an attempt whose copy does not load counts as judged).
+bool Judged(const ::trainer::AttemptRecord& attempt);
+// "Оценка 85 из 100: зачтено" and why it ended; for free work, that it is
+// not judged; for an attempt with no outcome, that it was interrupted.
 QString VerdictText(const ::trainer::AttemptRecord& attempt);
 // One finding as the debrief lists it.
 QString FindingText(const ::trainer::FindingRecord& finding);
