@@ -11,7 +11,9 @@
 
 namespace trainer {
 
-enum class EntryKind { Command, MotionEnd, FaultOnset };
+// Commands; the ends of a motion (the dose reached, the hopper emptied);
+// a fault's onset, showing or end; anything else (the start, the goal).
+enum class EntryKind { Command, MotionEnd, FaultOnset, Other };
 
 // One line of the journal.
 struct EntryRecord {
@@ -22,8 +24,10 @@ struct EntryRecord {
     EntryKind Kind = EntryKind::Command;
     std::string Code;  // ASCII: "start", "stop", "open", "close", "tare", a fault's id, ...
     std::string Text;  // as the journal showed it (Russian; a fault's name comes from its file)
-    double LoadBefore = 0;
+    double LoadBefore = 0;  // the true load, kg
     double LoadAfter = 0;
+    double ReadingBefore = 0;  // what the readout showed, kg (apart only under a fault)
+    double ReadingAfter = 0;
     bool TopGateOpen = false;  // both gates after the entry
     bool BottomGateOpen = false;
 
@@ -33,7 +37,8 @@ struct EntryRecord {
 // The load at one moment, for the plot.
 struct LoadSample {
     double ExerciseSeconds = 0;
-    double Load = 0;
+    double Load = 0;     // the true load, kg
+    double Reading = 0;  // what the readout showed, kg
 
     bool operator==(const LoadSample&) const = default;
 };
@@ -48,6 +53,16 @@ struct FindingRecord {
     std::string Why;
 
     bool operator==(const FindingRecord&) const = default;
+};
+
+// One row of the trainee's steps beside the model procedure, as the
+// debrief matched them.
+struct StepRecord {
+    std::string Model;    // the model step; empty for a command the model lacks
+    std::string Trainee;  // the trainee's command; empty when not done
+    bool Matched = false;
+
+    bool operator==(const StepRecord&) const = default;
 };
 
 // What the attempt was: written first, when it starts.
@@ -68,11 +83,14 @@ struct AttemptHeader {
 
 // How it ended: written last.
 struct AttemptOutcome {
-    double Score = 0;  // 0..100
+    bool Judged = true;  // false: free work, no score and no verdict
+    double Score = 0;    // 0..100
     bool Passed = false;
     std::string EndReason;       // Russian: why the exercise ended
     double DurationSeconds = 0;  // simulated
     std::vector<FindingRecord> Findings;
+    std::vector<StepRecord> Steps;  // none: pair the model and the commands in order
+    std::string PlotText;           // the plot told in words; may be empty
 
     bool operator==(const AttemptOutcome&) const = default;
 };

@@ -23,6 +23,8 @@ std::string KindCode(EntryKind kind) {
             return "motion-end";
         case EntryKind::FaultOnset:
             return "fault";
+        case EntryKind::Other:
+            return "other";
     }
     return "command";
 }
@@ -31,6 +33,7 @@ std::optional<EntryKind> KindFromCode(const std::string& code) {
     if (code == "command") return EntryKind::Command;
     if (code == "motion-end") return EntryKind::MotionEnd;
     if (code == "fault") return EntryKind::FaultOnset;
+    if (code == "other") return EntryKind::Other;
     return std::nullopt;
 }
 
@@ -101,6 +104,19 @@ std::optional<FindingRecord> FindingFrom(const Json& object) {
     return std::nullopt;
 }
 
+Json StepJson(const StepRecord& step) {
+    return Json{{"model", step.Model}, {"trainee", step.Trainee}, {"matched", step.Matched}};
+}
+
+std::optional<StepRecord> StepFrom(const Json& object) {
+    if (!object.is_object()) return std::nullopt;
+    StepRecord step;
+    if (Read(object, "model", step.Model) && Read(object, "trainee", step.Trainee) &&
+        Read(object, "matched", step.Matched))
+        return step;
+    return std::nullopt;
+}
+
 std::optional<AttemptHeader> HeaderFrom(const Json& object) {
     AttemptHeader header;
     int format = 0;
@@ -128,6 +144,8 @@ std::optional<EntryRecord> EntryFrom(const Json& object) {
         Read(object, "offset", entry.UtcOffsetMinutes) && Read(object, "local", entry.LocalTime) &&
         Read(object, "code", entry.Code) && Read(object, "text", entry.Text) &&
         Read(object, "before", entry.LoadBefore) && Read(object, "after", entry.LoadAfter) &&
+        Read(object, "readBefore", entry.ReadingBefore) &&
+        Read(object, "readAfter", entry.ReadingAfter) &&
         Read(object, "topOpen", entry.TopGateOpen) &&
         Read(object, "bottomOpen", entry.BottomGateOpen))
         return entry;
@@ -136,15 +154,16 @@ std::optional<EntryRecord> EntryFrom(const Json& object) {
 
 std::optional<LoadSample> SampleFrom(const Json& object) {
     LoadSample sample;
-    if (Read(object, "t", sample.ExerciseSeconds) && Read(object, "load", sample.Load))
+    if (Read(object, "t", sample.ExerciseSeconds) && Read(object, "load", sample.Load) &&
+        Read(object, "reading", sample.Reading))
         return sample;
     return std::nullopt;
 }
 
 std::optional<AttemptOutcome> OutcomeFrom(const Json& object) {
     AttemptOutcome outcome;
-    if (!(Read(object, "score", outcome.Score) && Read(object, "passed", outcome.Passed) &&
-          Read(object, "reason", outcome.EndReason) &&
+    if (!(Read(object, "judged", outcome.Judged) && Read(object, "score", outcome.Score) &&
+          Read(object, "passed", outcome.Passed) && Read(object, "reason", outcome.EndReason) &&
           Read(object, "duration", outcome.DurationSeconds)))
         return std::nullopt;
     auto findings = object.find("findings");
@@ -153,6 +172,14 @@ std::optional<AttemptOutcome> OutcomeFrom(const Json& object) {
         auto finding = FindingFrom(item);
         if (!finding) return std::nullopt;
         outcome.Findings.push_back(std::move(*finding));
+    }
+    auto steps = object.find("steps");
+    if (steps == object.end() || !steps->is_array() || !Read(object, "plotText", outcome.PlotText))
+        return std::nullopt;
+    for (const Json& item : *steps) {
+        auto step = StepFrom(item);
+        if (!step) return std::nullopt;
+        outcome.Steps.push_back(std::move(*step));
     }
     return outcome;
 }
@@ -221,23 +248,33 @@ std::string EntryLine(const EntryRecord& entry) {
                      {"text", entry.Text},
                      {"before", entry.LoadBefore},
                      {"after", entry.LoadAfter},
+                     {"readBefore", entry.ReadingBefore},
+                     {"readAfter", entry.ReadingAfter},
                      {"topOpen", entry.TopGateOpen},
                      {"bottomOpen", entry.BottomGateOpen}});
 }
 
 std::string SampleLine(const LoadSample& sample) {
-    return Line(Json{{"record", "sample"}, {"t", sample.ExerciseSeconds}, {"load", sample.Load}});
+    return Line(Json{{"record", "sample"},
+                     {"t", sample.ExerciseSeconds},
+                     {"load", sample.Load},
+                     {"reading", sample.Reading}});
 }
 
 std::string OutcomeLine(const AttemptOutcome& outcome) {
     Json findings = Json::array();
     for (const FindingRecord& finding : outcome.Findings) findings.push_back(FindingJson(finding));
+    Json steps = Json::array();
+    for (const StepRecord& step : outcome.Steps) steps.push_back(StepJson(step));
     return Line(Json{{"record", "outcome"},
+                     {"judged", outcome.Judged},
                      {"score", outcome.Score},
                      {"passed", outcome.Passed},
                      {"reason", outcome.EndReason},
                      {"duration", outcome.DurationSeconds},
-                     {"findings", std::move(findings)}});
+                     {"findings", std::move(findings)},
+                     {"steps", std::move(steps)},
+                     {"plotText", outcome.PlotText}});
 }
 
 std::string SerializeAttempt(const AttemptRecord& attempt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #include "trainer/attempt_serial.h"
@@ -27,6 +28,16 @@ std::string NewId(std::int64_t utcMillis, std::uint32_t random) {
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
                   static_cast<unsigned>(random));
     return text;
+}
+
+// The id a file in the folder names, or "" when it names none. As UTF-8:
+// a narrow string() of a name outside the system's code page throws on
+// Windows.
+std::string IdOf(const std::filesystem::path& path) {
+    if (path.extension() != kExtension) return "";
+    std::u8string stem = path.stem().u8string();
+    std::string id(stem.begin(), stem.end());
+    return IsAttemptId(id) ? id : "";
 }
 
 std::filesystem::path FileOf(const std::filesystem::path& directory, const std::string& id) {
@@ -109,8 +120,8 @@ std::vector<StoredAttempt> AttemptStore::List() const {
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(directory_, error)) {
         const std::filesystem::path& path = item.path();
-        std::string id = path.stem().string();
-        if (path.extension() != kExtension || !IsAttemptId(id)) continue;
+        std::string id = IdOf(path);
+        if (id.empty()) continue;
         auto text = ReadWholeFile(path);
         if (!text) continue;
         ParsedHistory parsed = ParseHistory(*text);
@@ -149,8 +160,7 @@ DeleteAllResult AttemptStore::DeleteAll() {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(directory_, error)) {
-        if (item.path().extension() == kExtension && IsAttemptId(item.path().stem().string()))
-            files.push_back(item.path());
+        if (!IdOf(item.path()).empty()) files.push_back(item.path());
     }
     for (const auto& path : files) {
         switch (RemoveUnlessInUse(path)) {

@@ -150,10 +150,10 @@ std::vector<const JournalEntry*> BatchCompletions(const std::vector<JournalEntry
     int stage = 0;
     for (const JournalEntry& e : journal) {
         if (e.Event == JournalEvent::DoseReached && stage == 0) stage = 1;
-        if (e.Event == JournalEvent::Emptied && stage == 1) stage = 2;
+        if (e.Event == JournalEvent::Emptied && stage >= 1) stage = 2;
         if (e.Event != JournalEvent::Command) continue;
-        if (*e.Command == sim::Command::Close || *e.Command == sim::Command::Stop) {
-            if (stage == 2) done.push_back(&e);
+        if ((*e.Command == sim::Command::Close || *e.Command == sim::Command::Stop) && stage == 2) {
+            done.push_back(&e);
             stage = 0;
         }
         if (*e.Command == sim::Command::Start) stage = 0;

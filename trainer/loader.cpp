@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 namespace trainer {
@@ -87,8 +86,8 @@ public:
         e.Field = std::string(field);
         e.Message = "Упражнение «" + file_ + "»: ";
         if (!pointer.empty() || !field.empty())
-            e.Message += "место " + (pointer.empty() ? std::string("/") : pointer) + ", поле «" +
-                         e.Field + "»: ";
+            e.Message += (pointer.empty() ? std::string("в корне файла") : "место " + pointer) +
+                         ", поле «" + e.Field + "»: ";
         e.Message += std::string(problem) + ".";
         error_ = std::move(e);
         return false;
@@ -134,8 +133,7 @@ public:
         for (char c : out)
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                   c == '-' || c == '_' || c == '.'))
-                return Fail(at, field,
-                            "допустимы только латинские буквы, цифры и знаки - _ .");
+                return Fail(at, field, "допустимы только латинские буквы, цифры и знаки - _ .");
         return true;
     }
 
@@ -159,9 +157,9 @@ public:
             return Fail(at, field, "ожидается целое число");
         const double x = value.get<double>();
         if (x < low || x > high)
-            return Fail(at, field,
-                        "число должно быть от " + std::to_string(low) + " до " +
-                            std::to_string(high));
+            return Fail(
+                at, field,
+                "число должно быть от " + std::to_string(low) + " до " + std::to_string(high));
         out = static_cast<int>(x);
         return true;
     }
@@ -221,8 +219,8 @@ bool ReadCondition(Reader& r, const json& v, const std::string& at, Condition& c
                   {"bottomGate", "topGate", "dosing", "readingAtMost", "readingAtLeast", "tared",
                    "doseReached", "emptied", "faultShown"}))
         return false;
-    for (const auto& [name, gate] : {std::pair{"bottomGate", &c.BottomGateOpen},
-                                     std::pair{"topGate", &c.TopGateOpen}}) {
+    for (const auto& [name, gate] :
+         {std::pair{"bottomGate", &c.BottomGateOpen}, std::pair{"topGate", &c.TopGateOpen}}) {
         if (const json* m = r.Member(v, at, name, false)) {
             bool open = false;
             if (!r.Gate(*m, at + "/" + name, name, open)) return false;
@@ -401,7 +399,8 @@ bool ReadStart(Reader& r, const json& v, const std::string& at, StartState& s) {
     if (!(m = r.Member(v, at, "load", true)) ||
         !r.Number(*m, at + "/load", "load", 0, sim::kDose, true, s.Load))
         return false;
-    if ((m = r.Member(v, at, "topGate", false)) && !r.Gate(*m, at + "/topGate", "topGate", s.Dosing))
+    if ((m = r.Member(v, at, "topGate", false)) &&
+        !r.Gate(*m, at + "/topGate", "topGate", s.Dosing))
         return false;
     if ((m = r.Member(v, at, "bottomGate", false)) &&
         !r.Gate(*m, at + "/bottomGate", "bottomGate", s.BottomGateOpen))
@@ -471,8 +470,7 @@ bool ReadExercise(Reader& r, const json& v, Exercise& e) {
     if ((m = r.Member(v, at, "judged", false)) && !r.Boolean(*m, "/judged", "judged", e.Judged))
         return false;
     if (!(m = r.Member(v, at, "goal", true)) || !ReadGoal(r, *m, "/goal", e.Goal)) return false;
-    if (!(m = r.Member(v, at, "start", true)) || !ReadStart(r, *m, "/start", e.Start))
-        return false;
+    if (!(m = r.Member(v, at, "start", true)) || !ReadStart(r, *m, "/start", e.Start)) return false;
     if ((m = r.Member(v, at, "faults", false)) &&
         !(r.List(*m, "/faults", "faults", e.Faults,
                  [&](const json& item, const std::string& place, Fault& f) {
@@ -537,8 +535,8 @@ LoadResult LoadExercise(std::string_view text, std::string_view fileName, Origin
     if (scan.Broken) {
         const std::size_t at = std::min(scan.ErrorAt, text.size());
         const std::string_view before = text.substr(0, at > 0 ? at - 1 : 0);
-        const std::size_t line = 1 + static_cast<std::size_t>(
-                                         std::count(before.begin(), before.end(), '\n'));
+        const std::size_t line =
+            1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
         const std::size_t lineStart = before.rfind('\n');
         const std::size_t column =
             1 + before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1);

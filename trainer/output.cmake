@@ -3,6 +3,8 @@
 #    reports; no toolkit, no platform, no exceptions, so the web core can
 #    build the same sources with emscripten.
 #  - dozator_trainer_store: the history on the disk (POSIX or Win32).
+#  - dozator_trainer_history: the core's session values (dozator_trainer)
+#    as attempt records, where the core is built.
 # Included by whichever CMakeLists builds the trainer's core.
 if(NOT TARGET nlohmann_json::nlohmann_json)
   if(CMAKE_CROSSCOMPILING)
@@ -42,3 +44,8 @@ add_library(dozator_trainer_store STATIC
   ${_durable_file}
 )
 target_link_libraries(dozator_trainer_store PUBLIC dozator_trainer_output)
+
+if(TARGET dozator_trainer)
+  add_library(dozator_trainer_history STATIC ${CMAKE_CURRENT_LIST_DIR}/attempt_convert.cpp)
+  target_link_libraries(dozator_trainer_history PUBLIC dozator_trainer dozator_trainer_output)
+endif()

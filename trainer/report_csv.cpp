@@ -13,6 +13,8 @@ std::string KindText(EntryKind kind) {
             return "конец движения";
         case EntryKind::FaultOnset:
             return "неисправность";
+        case EntryKind::Other:
+            return "ход упражнения";
     }
     return "";
 }
@@ -89,6 +91,8 @@ std::string JournalCsv(const AttemptRecord& attempt, const CsvFormat& format) {
                    .Text(entry.Text)
                    .Number(entry.LoadBefore)
                    .Number(entry.LoadAfter)
+                   .Number(entry.ReadingBefore)
+                   .Number(entry.ReadingAfter)
                    .Text(GateText(entry.TopGateOpen))
                    .Text(GateText(entry.BottomGateOpen))
                    .Text(attempt.Header.Trainee)

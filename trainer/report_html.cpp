@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "trainer/report_text.h"
 #include "trainer/reports.h"
@@ -63,6 +65,8 @@ std::string KindText(EntryKind kind) {
             return "конец движения";
         case EntryKind::FaultOnset:
             return "неисправность";
+        case EntryKind::Other:
+            return "ход упражнения";
     }
     return "";
 }
@@ -78,6 +82,7 @@ td.num { text-align: right; font-variant-numeric: tabular-nums; }
 svg { max-width: 100%; height: auto; border: 1px solid #999; }
 svg text { font-family: "Liberation Sans", Arial, sans-serif; font-size: 11px; }
 .load { fill: none; stroke: #000; stroke-width: 2; }
+.reading { fill: none; stroke: #666; stroke-width: 1.5; stroke-dasharray: 6 3; }
 .command { stroke: #1f4fbf; stroke-dasharray: 4 3; }
 .fault { stroke: #c00000; stroke-width: 2; }
 .finding { fill: #e07000; stroke: #000; }
@@ -127,8 +132,8 @@ Plot PlotFor(const AttemptRecord& attempt) {
 std::vector<LoadSample> Course(const AttemptRecord& attempt) {
     std::vector<LoadSample> points = attempt.Samples;
     for (const EntryRecord& e : attempt.Journal) {
-        points.push_back({e.ExerciseSeconds, e.LoadBefore});
-        points.push_back({e.ExerciseSeconds, e.LoadAfter});
+        points.push_back({e.ExerciseSeconds, e.LoadBefore, e.ReadingBefore});
+        points.push_back({e.ExerciseSeconds, e.LoadAfter, e.ReadingAfter});
     }
     std::stable_sort(points.begin(), points.end(), [](const LoadSample& a, const LoadSample& b) {
         return a.ExerciseSeconds < b.ExerciseSeconds;
@@ -136,13 +141,13 @@ std::vector<LoadSample> Course(const AttemptRecord& attempt) {
     return points;
 }
 
-double LoadAt(const std::vector<LoadSample>& course, double t) {
-    double load = course.empty() ? 0 : course.front().Load;
+LoadSample LoadAt(const std::vector<LoadSample>& course, double t) {
+    LoadSample at = course.empty() ? LoadSample{} : course.front();
     for (const LoadSample& p : course) {
         if (p.ExerciseSeconds > t) break;
-        load = p.Load;
+        at = p;
     }
-    return load;
+    return at;
 }
 
 std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& course) {
@@ -170,7 +175,7 @@ std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& cou
     svg += "<text x=\"6\" y=\"16\">масса, кг</text>\n";
     // Commands and faults.
     for (const EntryRecord& e : attempt.Journal) {
-        if (e.Kind == EntryKind::MotionEnd) continue;
+        if (e.Kind == EntryKind::MotionEnd || e.Kind == EntryKind::Other) continue;
         const char* kind = e.Kind == EntryKind::Command ? "command" : "fault";
         svg += "<line class=\"" + std::string(kind) + "\" x1=\"" +
                Number(plot.X(e.ExerciseSeconds)) + "\" x2=\"" + Number(plot.X(e.ExerciseSeconds)) +
@@ -184,6 +189,15 @@ std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& cou
     for (const LoadSample& p : course)
         svg += Number(plot.X(p.ExerciseSeconds)) + "," + Number(plot.Y(p.Load)) + " ";
     svg += "\"/>\n";
+    // The readout, where a fault set it apart from the load.
+    bool apart = std::any_of(course.begin(), course.end(),
+                             [](const LoadSample& p) { return p.Reading != p.Load; });
+    if (apart) {
+        svg += "<polyline class=\"reading\" points=\"";
+        for (const LoadSample& p : course)
+            svg += Number(plot.X(p.ExerciseSeconds)) + "," + Number(plot.Y(p.Reading)) + " ";
+        svg += "\"/>\n";
+    }
     // Findings, numbered as in their list.
     if (attempt.Outcome) {
         int number = 1;
@@ -204,29 +218,35 @@ std::string PlotTable(const AttemptRecord& attempt, const std::vector<LoadSample
     struct Row {
         double Time;
         double Load;
+        double Reading;
         std::string Event;
     };
     std::vector<Row> rows;
     std::size_t every = std::max<std::size_t>(1, attempt.Samples.size() / 60);
     for (std::size_t i = 0; i < attempt.Samples.size(); i += every)
-        rows.push_back({attempt.Samples[i].ExerciseSeconds, attempt.Samples[i].Load, ""});
+        rows.push_back({attempt.Samples[i].ExerciseSeconds, attempt.Samples[i].Load,
+                        attempt.Samples[i].Reading, ""});
     for (const EntryRecord& e : attempt.Journal)
-        rows.push_back({e.ExerciseSeconds, e.LoadAfter, KindText(e.Kind) + ": " + Outside(e.Text)});
+        rows.push_back({e.ExerciseSeconds, e.LoadAfter, e.ReadingAfter,
+                        KindText(e.Kind) + ": " + Outside(e.Text)});
     if (attempt.Outcome) {
         int number = 1;
         for (const FindingRecord& f : attempt.Outcome->Findings)
-            rows.push_back({f.ExerciseSeconds, LoadAt(course, f.ExerciseSeconds),
+            rows.push_back({f.ExerciseSeconds, LoadAt(course, f.ExerciseSeconds).Load,
+                            LoadAt(course, f.ExerciseSeconds).Reading,
                             "замечание " + std::to_string(number++) + ": " + Outside(f.KindText)});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.Time < b.Time; });
     std::string html =
         "<table class=\"plot-table\">\n<caption>График в виде таблицы</caption>\n<thead><tr>"
-        "<th scope=\"col\">Время</th><th scope=\"col\">Масса</th><th scope=\"col\">Событие</th>"
+        "<th scope=\"col\">Время</th><th scope=\"col\">Масса</th>"
+        "<th scope=\"col\">Показание</th><th scope=\"col\">Событие</th>"
         "</tr></thead>\n<tbody>\n";
     for (const Row& row : rows)
         html += "<tr><td class=\"num\">" + Seconds(row.Time) + "</td><td class=\"num\">" +
-                Kilograms(row.Load) + "</td><td>" + row.Event + "</td></tr>\n";
+                Kilograms(row.Load) + "</td><td class=\"num\">" + Kilograms(row.Reading) +
+                "</td><td>" + row.Event + "</td></tr>\n";
     return html + "</tbody></table>\n";
 }
 
@@ -234,6 +254,9 @@ std::string Verdict(const AttemptRecord& attempt) {
     if (!attempt.Outcome)
         return "<p class=\"verdict unfinished\">Попытка прервана: оценки нет.</p>\n";
     const AttemptOutcome& o = *attempt.Outcome;
+    if (!o.Judged)
+        return "<p class=\"verdict\">Свободная работа: без оценки.</p>\n<p>Окончание: " +
+               Outside(o.EndReason) + ". Длительность: " + Seconds(o.DurationSeconds) + ".</p>\n";
     return std::string("<p class=\"verdict ") + (o.Passed ? "passed" : "failed") +
            "\">Оценка: " + Fixed(o.Score, 0) + " из 100 — " + (o.Passed ? "зачёт" : "незачёт") +
            " (проходной балл " + Fixed(attempt.Header.PassMark, 0) +
@@ -256,15 +279,33 @@ std::string Findings(const AttemptRecord& attempt) {
     return html + "</ol>\n";
 }
 
+const char* kStepsHead =
+    "<h2>Действия обучаемого и образцовый порядок</h2>\n<table class=\"steps\">\n<thead><tr>"
+    "<th scope=\"col\">№</th><th scope=\"col\">Образцовый порядок</th>"
+    "<th scope=\"col\">Действия обучаемого</th></tr></thead>\n<tbody>\n";
+
+// The rows as the debrief matched them.
+std::string MatchedSteps(const std::vector<StepRecord>& steps) {
+    std::string html = kStepsHead;
+    int number = 1;
+    for (const StepRecord& step : steps) {
+        html += "<tr><td class=\"num\">" + std::to_string(number++) + "</td><td>" +
+                (step.Model.empty() ? "—" : Outside(step.Model)) + "</td><td>" +
+                (step.Trainee.empty() ? "не выполнено" : Outside(step.Trainee)) +
+                (step.Matched || step.Trainee.empty() ? "" : " (не по образцу)") + "</td></tr>\n";
+    }
+    return html + "</tbody></table>\n";
+}
+
 std::string Steps(const AttemptRecord& attempt) {
+    if (attempt.Outcome && !attempt.Outcome->Steps.empty())
+        return MatchedSteps(attempt.Outcome->Steps);
+    // No matching kept (an interrupted attempt): side by side in order.
     std::vector<const EntryRecord*> commands;
     for (const EntryRecord& e : attempt.Journal)
         if (e.Kind == EntryKind::Command) commands.push_back(&e);
     const auto& model = attempt.Header.ModelSteps;
-    std::string html =
-        "<h2>Действия обучаемого и образцовый порядок</h2>\n<table class=\"steps\">\n<thead><tr>"
-        "<th scope=\"col\">№</th><th scope=\"col\">Образцовый порядок</th>"
-        "<th scope=\"col\">Действия обучаемого</th></tr></thead>\n<tbody>\n";
+    std::string html = kStepsHead;
     for (std::size_t i = 0; i < std::max(model.size(), commands.size()); ++i) {
         html += "<tr><td class=\"num\">" + std::to_string(i + 1) + "</td><td>" +
                 (i < model.size() ? Outside(model[i]) : "") + "</td><td>";
@@ -281,6 +322,7 @@ std::string Journal(const AttemptRecord& attempt) {
         "<th scope=\"col\">Время упражнения</th><th scope=\"col\">Местное время</th>"
         "<th scope=\"col\">Событие</th><th scope=\"col\">Запись</th>"
         "<th scope=\"col\">Масса до</th><th scope=\"col\">Масса после</th>"
+        "<th scope=\"col\">Показание до</th><th scope=\"col\">Показание после</th>"
         "<th scope=\"col\">Верхняя заслонка</th><th scope=\"col\">Нижняя заслонка</th>"
         "</tr></thead>\n<tbody>\n";
     int number = 1;
@@ -290,8 +332,10 @@ std::string Journal(const AttemptRecord& attempt) {
                 "</td><td><time datetime=\"" + Iso8601(e.UtcMillis, e.UtcOffsetMinutes) + "\">" +
                 Outside(e.LocalTime) + "</time></td><td>" + KindText(e.Kind) + "</td><td>" +
                 Outside(e.Text) + "</td><td class=\"num\">" + Kilograms(e.LoadBefore) +
-                "</td><td class=\"num\">" + Kilograms(e.LoadAfter) + "</td><td>" +
-                Gate(e.TopGateOpen) + "</td><td>" + Gate(e.BottomGateOpen) + "</td></tr>\n";
+                "</td><td class=\"num\">" + Kilograms(e.LoadAfter) + "</td><td class=\"num\">" +
+                Kilograms(e.ReadingBefore) + "</td><td class=\"num\">" + Kilograms(e.ReadingAfter) +
+                "</td><td>" + Gate(e.TopGateOpen) + "</td><td>" + Gate(e.BottomGateOpen) +
+                "</td></tr>\n";
         ++number;
     }
     return html + "</tbody></table>\n";
@@ -319,8 +363,11 @@ std::string HtmlReport(const AttemptRecord& attempt) {
     html += "<h2>Масса по времени</h2>\n<figure>\n" + Svg(attempt, course);
     html +=
         "<figcaption><table class=\"legend\"><tr><td>пунктир — команда</td>"
-        "<td>красная линия — неисправность</td><td>треугольник — замечание</td></tr>"
+        "<td>красная линия — неисправность</td><td>треугольник — замечание</td>"
+        "<td>серый пунктир — показание, где оно расходится с массой</td></tr>"
         "</table></figcaption>\n</figure>\n";
+    if (attempt.Outcome && !attempt.Outcome->PlotText.empty())
+        html += "<p class=\"plot-text\">" + Outside(attempt.Outcome->PlotText) + "</p>\n";
     html += PlotTable(attempt, course);
     html += Journal(attempt);
     return html + "</main>\n</body>\n</html>\n";

@@ -183,9 +183,9 @@ void Tick(Session& s, const sim::LocalTime& now) {
         Record(s, JournalEvent::DoseReached, now, before);
         if (s.BatchStage == 0) s.BatchStage = 1;
     }
-    if (b.Discharging && !s.Console.Discharging && s.Console.Display.OpnBoltBotImageVisible) {
+    if (b.Discharging && !s.Console.Discharging) {
         Record(s, JournalEvent::Emptied, now, before);
-        if (s.BatchStage == 1) s.BatchStage = 2;
+        if (s.BatchStage >= 1) s.BatchStage = 2;
     }
     for (int fault : news.Shown) RecordFault(s, JournalEvent::FaultShown, fault, now, before);
     if (news.OverDose) Record(s, JournalEvent::OverDose, now, before);
@@ -205,8 +205,8 @@ bool Click(Session& s, sim::Command command, const sim::LocalTime& now) {
     const FaultNews news = AfterCommand(s.Console, s.Plant, s.Exercise, command, s.Start.Settings);
     Record(s, JournalEvent::Command, now, before).Command = command;
     // A bottom gate closed on an emptied hopper completes the batch.
-    if (command == sim::Command::Close || command == sim::Command::Stop) {
-        if (s.BatchStage == 2) ++s.Batches;
+    if ((command == sim::Command::Close || command == sim::Command::Stop) && s.BatchStage == 2) {
+        ++s.Batches;
         s.BatchStage = 0;
     }
     if (command == sim::Command::Start) s.BatchStage = 0;

@@ -42,7 +42,8 @@ struct Session {
     std::vector<JournalEntry> Journal;
     std::vector<PlotPoint> Plot;
     // Whole batches so far, and how far the one under way has come: 0 none,
-    // 1 dosed, 2 dosed and emptied (closing the gate completes it).
+    // 1 dosed, 2 dosed and emptied (closing the gate, by ЗАКРЫТЬ or СТОП,
+    // completes it; ПУСК begins the next).
     int Batches = 0;
     int BatchStage = 0;
     // What the trainer says of the last step, "" for nothing (the phrase of

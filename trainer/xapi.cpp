@@ -122,14 +122,17 @@ std::string XapiStatements(const AttemptRecord& attempt) {
     Json object =
         Activity(exercise, header.ExerciseTitle, "http://adlnet.gov/expapi/activities/simulation");
     object["definition"]["description"] = {{"ru-RU", SafeText(header.ExerciseTask)}};
-    Json* s =
-        statement("verdict", outcome.Passed ? Verb("passed", "сдал") : Verb("failed", "не сдал"),
-                  std::move(object), lastUtc, lastOffset);
-    (*s)["result"] = {
-        {"score", {{"scaled", score / 100}, {"raw", score}, {"min", 0}, {"max", 100}}},
-        {"success", outcome.Passed},
-        {"completion", true},
-        {"duration", IsoDuration(outcome.DurationSeconds)}};
+    // Free work is judged by no one: it is completed, with no score.
+    Json verb = !outcome.Judged  ? Verb("completed", "завершил")
+                : outcome.Passed ? Verb("passed", "сдал")
+                                 : Verb("failed", "не сдал");
+    Json* s = statement("verdict", std::move(verb), std::move(object), lastUtc, lastOffset);
+    (*s)["result"] = {{"completion", true}, {"duration", IsoDuration(outcome.DurationSeconds)}};
+    if (outcome.Judged) {
+        (*s)["result"]["score"] = {
+            {"scaled", score / 100}, {"raw", score}, {"min", 0}, {"max", 100}};
+        (*s)["result"]["success"] = outcome.Passed;
+    }
     (*s)["context"].erase("contextActivities");
     (*s)["context"]["extensions"] = {{Extension("pass-mark"), header.PassMark}};
     return statements.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -143,9 +143,16 @@ class Desktop:
             time.sleep(0.02)
         raise Failure(f"no {what} within {timeout} s")
 
-    def wait_code(self, prefix, timeout=30):
-        return self.wait(lambda lines: any(l["record"] == "entry" and l["code"].startswith(prefix) for l in lines),
-                         timeout, f"the journal entry {prefix}")
+    def wait_code(self, code, timeout=30):
+        return self.wait(lambda lines: any(l["record"] == "entry" and l["code"] == code for l in lines),
+                         timeout, f"the journal entry {code}")
+
+    def wait_fault_shown(self, timeout=30):
+        # A fault's entries carry its id as their code; the one of its
+        # showing says so.
+        return self.wait(lambda lines: any(l["record"] == "entry" and l["kind"] == "fault"
+                                           and l["text"].endswith("проявилась") for l in lines),
+                         timeout, "the fault showing")
 
     def outcome(self, timeout=30):
         lines = self.wait(lambda lines: lines and lines[-1]["record"] == "outcome", timeout, "the outcome")
@@ -181,14 +188,14 @@ def whole_cycle_mistaken(d):
 def feed_correct(d):
     d.click("tare")
     d.click("start")
-    d.wait_code("faultShown")
+    d.wait_fault_shown()
     d.click("stop")
 
 
 def feed_late(d):
     d.click("tare")
     d.click("start")
-    d.wait_code("faultShown")
+    d.wait_fault_shown()
     time.sleep(2.5)  # about 12 simulated seconds at ×5
     d.click("stop")
 

@@ -20,6 +20,13 @@ target_compile_definitions(trainer_output_tests PRIVATE
   STORE_WRITER_HELPER="$<TARGET_FILE:store_writer_helper>")
 gtest_discover_tests(trainer_output_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX trainer.)
 
+# A session of the core kept through the store.
+add_executable(trainer_history_tests ${CMAKE_CURRENT_LIST_DIR}/store_session_test.cpp)
+target_include_directories(trainer_history_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(trainer_history_tests PRIVATE dozator_trainer_history dozator_trainer_store
+                      GTest::gtest_main)
+gtest_discover_tests(trainer_history_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX trainer.)
+
 # The xAPI statements against Learning Locker's validator (npm, installed
 # with npm ci from the lock file beside the test).
 add_executable(xapi_sample_writer ${CMAKE_CURRENT_LIST_DIR}/xapi_sample_writer.cpp)

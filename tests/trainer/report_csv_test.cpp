@@ -2,6 +2,7 @@
 // conventions, and a spreadsheet takes no cell for a formula.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "tests/trainer/report_sample_attempt.h"
@@ -116,6 +117,7 @@ TEST(JournalCsv, ParsesBackToTheJournal) {
     attempt.Journal[1].LoadAfter = 0.1 + 0.2;
     attempt.Journal[2].Text = "Заслонка \"В1\"; не закрыта,\r\nсовсем";
     attempt.Journal[3].UtcOffsetMinutes = -210;
+    attempt.Journal[0].ReadingBefore = 50;  // a readout set apart by a fault
     for (const CsvFormat& format : {kRussian, kEnglish}) {
         SCOPED_TRACE("separator " + format.Separator);
         std::string csv = JournalCsv(attempt, format);
@@ -140,10 +142,12 @@ TEST(JournalCsv, ParsesBackToTheJournal) {
             EXPECT_EQ(row[6], e.Text);
             EXPECT_EQ(ReadNumber(row[7], format), e.LoadBefore);
             EXPECT_EQ(ReadNumber(row[8], format), e.LoadAfter);
-            EXPECT_EQ(row[9], e.TopGateOpen ? "открыта" : "закрыта");
-            EXPECT_EQ(row[10], e.BottomGateOpen ? "открыта" : "закрыта");
-            EXPECT_EQ(row[11], attempt.Header.Trainee);
-            EXPECT_EQ(row[12], attempt.Header.ExerciseId);
+            EXPECT_EQ(ReadNumber(row[9], format), e.ReadingBefore);
+            EXPECT_EQ(ReadNumber(row[10], format), e.ReadingAfter);
+            EXPECT_EQ(row[11], e.TopGateOpen ? "открыта" : "закрыта");
+            EXPECT_EQ(row[12], e.BottomGateOpen ? "открыта" : "закрыта");
+            EXPECT_EQ(row[13], attempt.Header.Trainee);
+            EXPECT_EQ(row[14], attempt.Header.ExerciseId);
         }
         EXPECT_EQ((*table)[2][7], format.DecimalSeparator == "," ? "-0,25" : "-0.25");
     }
@@ -176,7 +180,7 @@ TEST(JournalCsv, NeutralisesCellsASpreadsheetWouldTakeForFormulas) {
         auto table = ReadCsv(std::string_view(csv).substr(3), ";");
         ASSERT_TRUE(table);
         const auto& row = (*table)[1];
-        for (std::size_t column : {2u, 6u, 11u, 12u}) {
+        for (std::size_t column : {2u, 6u, 13u, 14u}) {
             EXPECT_EQ(row[column], c.cell) << column;
             EXPECT_EQ(Unneutralised(row[column]), c.text) << column;
         }

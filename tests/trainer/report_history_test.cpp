@@ -31,7 +31,7 @@ TEST(ReportFromHistory, IsTheSameReport) {
         testing::TestDirectory data(finished ? "history-finished" : "history-interrupted");
         AttemptStore store(AttemptsDirectory(data.Path()));
         AttemptRecord attempt = testing::SampleAttempt();
-        attempt.Samples.push_back({50.3, 1.0 / 3});  // a value with no short decimal form
+        attempt.Samples.push_back({50.3, 1.0 / 3, 2.0 / 3});  // a value with no short decimal form
         if (!finished) attempt.Outcome.reset();
         {
             auto writer = store.Begin(attempt.Header, Clock::now());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "tests/trainer/report_sample_attempt.h"
 #include "trainer/reports.h"
@@ -43,6 +44,7 @@ TEST(HtmlReport, HoldsTheVerdictFindingsStepsPlotAndJournal) {
     // Its text equivalent lists the fault with the load then.
     EXPECT_NE(html.find("<caption>График в виде таблицы</caption>"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"num\">23,0&nbsp;с</td><td class=\"num\">1000,0&nbsp;кг</td>"
+                        "<td class=\"num\">1000,0&nbsp;кг</td>"
                         "<td>неисправность: <bdi>Верхняя заслонка не закрывается</bdi>"),
               std::string::npos);
     // Each journal entry is a row.
@@ -50,11 +52,50 @@ TEST(HtmlReport, HoldsTheVerdictFindingsStepsPlotAndJournal) {
     EXPECT_NE(html.find("@media print"), std::string::npos);
 }
 
+TEST(HtmlReport, DrawsTheReadoutOnlyWhereItLeavesTheLoad) {
+    AttemptRecord attempt = SampleAttempt();
+    EXPECT_EQ(HtmlReport(attempt).find("<polyline class=\"reading\""), std::string::npos);
+    // A readout 37.5 kg high until the tare.
+    attempt.Samples[0].Reading = attempt.Samples[0].Load + 37.5;
+    attempt.Journal[0].ReadingBefore = 50;
+    std::string html = HtmlReport(attempt);
+    EXPECT_EQ(Count(html, "<polyline class=\"reading\""), 1u);
+    EXPECT_NE(html.find("<td class=\"num\">12,5&nbsp;кг</td><td class=\"num\">0,0&nbsp;кг</td>"
+                        "<td class=\"num\">50,0&nbsp;кг</td><td class=\"num\">0,0&nbsp;кг</td>"),
+              std::string::npos);
+}
+
 TEST(HtmlReport, NeedsNothingFromOutside) {
     std::string html = HtmlReport(SampleAttempt());
     for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "url(", "@import",
                                 "href=\"http", "href=\"//"})
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+}
+
+TEST(HtmlReport, ShowsTheStepsAsTheDebriefMatchedThem) {
+    AttemptRecord attempt = SampleAttempt();
+    attempt.Outcome->Steps = {{"ТАРА", "ТАРА в 0:02", true},
+                              {"ПУСК", "ПУСК в 0:04", true},
+                              {"", "СТОП в 0:27", false},
+                              {"ЗАКРЫТЬ", "", false}};
+    attempt.Outcome->PlotText = "Масса росла с 0 до 1175 кг и упала до 0.";
+    std::string html = HtmlReport(attempt);
+    EXPECT_NE(html.find("<td>—</td><td><bdi>СТОП в 0:27</bdi> (не по образцу)</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td><bdi>ЗАКРЫТЬ</bdi></td><td>не выполнено</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td><bdi>ТАРА</bdi></td><td><bdi>ТАРА в 0:02</bdi></td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<p class=\"plot-text\"><bdi>Масса росла с 0 до 1175 кг и упала до 0."),
+              std::string::npos);
+}
+
+TEST(HtmlReport, FreeWorkHasNoScore) {
+    AttemptRecord attempt = SampleAttempt();
+    attempt.Outcome->Judged = false;
+    attempt.Outcome->Findings.clear();
+    std::string html = HtmlReport(attempt);
+    EXPECT_NE(html.find("Свободная работа: без оценки."), std::string::npos);
+    EXPECT_EQ(html.find("Оценка:"), std::string::npos);
 }
 
 TEST(HtmlReport, AnInterruptedAttemptSaysSo) {
@@ -81,6 +122,8 @@ TEST(HtmlReport, EscapesAndIsolatesHostileTexts) {
     attempt.Outcome->Findings[0].KindText = hostile;
     attempt.Outcome->Findings[0].Expected = hostile;
     attempt.Outcome->Findings[0].Why = hostile;
+    attempt.Outcome->Steps = {{hostile, hostile, false}};
+    attempt.Outcome->PlotText = hostile;
     std::string html = HtmlReport(attempt);
 
     EXPECT_EQ(html.find("<script"), std::string::npos);

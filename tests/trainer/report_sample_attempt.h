@@ -23,6 +23,8 @@ inline EntryRecord Entry(double t, EntryKind kind, const char* code, const char*
     e.Text = text;
     e.LoadBefore = before;
     e.LoadAfter = after;
+    e.ReadingBefore = before;
+    e.ReadingAfter = after;
     e.TopGateOpen = top;
     e.BottomGateOpen = bottom;
     return e;
@@ -56,7 +58,7 @@ inline AttemptRecord SampleAttempt() {
                       : t < 28 ? std::min(1175.0, (t - 3) * 50.0)
                       : t < 30 ? 1175
                                : std::max(0.0, 1175 - (t - 29) * 65.0);
-        a.Samples.push_back({static_cast<double>(t), load});
+        a.Samples.push_back({static_cast<double>(t), load, load});
     }
     AttemptOutcome o;
     o.Score = 55;

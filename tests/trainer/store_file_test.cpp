@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "tests/trainer/report_sample_attempt.h"
 #include "tests/trainer/store_test_directory.h"
@@ -87,6 +88,8 @@ TEST(AttemptStore, ListSkipsFilesThatAreNotAttempts) {
     std::ofstream(store.Directory() / "broken.jsonl") << "{not json\n";
     std::ofstream(store.Directory() / "we ird.jsonl") << HeaderLine(SampleAttempt().Header);
     std::filesystem::create_directory(store.Directory() / "folder.jsonl");
+    std::ofstream(store.Directory() / std::filesystem::path(u8"отчёт.jsonl"))
+        << HeaderLine(SampleAttempt().Header);
     EXPECT_EQ(store.List().size(), 1u);
 }
 

@@ -14,7 +14,12 @@ TEST(AttemptSerial, ReadsBackWhatItWrote) {
     AttemptRecord attempt = SampleAttempt();
     attempt.Header.Trainee = "Пётр \"<b>\" \\ \n\t tab";
     attempt.Journal[0].Text = "строка\nс переводом";
-    attempt.Samples.push_back({50.123456789012345, 0.1 + 0.2});
+    attempt.Journal[0].Kind = EntryKind::Other;
+    attempt.Outcome->Judged = false;
+    attempt.Outcome->Steps = {{"ТАРА", "ТАРА в 0:02", true}, {"", "ПУСК в 0:04", false}};
+    attempt.Outcome->PlotText = "Масса росла с 0 до 1175 кг.";
+    attempt.Samples.push_back({50.123456789012345, 0.1 + 0.2, 37.5});
+    attempt.Journal[1].ReadingAfter = 87.5;
     ParsedHistory parsed = ParseHistory(SerializeAttempt(attempt));
     ASSERT_EQ(parsed.Attempts.size(), 1u);
     EXPECT_EQ(parsed.IgnoredLines, 0);

@@ -18,9 +18,10 @@ void Write(const std::string& dir, const std::string& name, const AttemptRecord&
     std::ofstream(dir + "/" + name + ".json", std::ios::binary) << XapiStatements(attempt);
     int commands = 0;
     for (const EntryRecord& e : attempt.Journal) commands += e.Kind == EntryKind::Command;
-    std::string verdict = !attempt.Outcome          ? "null"
-                          : attempt.Outcome->Passed ? "\"passed\""
-                                                    : "\"failed\"";
+    std::string verdict = !attempt.Outcome           ? "null"
+                          : !attempt.Outcome->Judged ? "\"completed\""
+                          : attempt.Outcome->Passed  ? "\"passed\""
+                                                     : "\"failed\"";
     std::ofstream(dir + "/" + name + ".expect.json", std::ios::binary)
         << "{\"commands\":" << commands
         << ",\"findings\":" << (attempt.Outcome ? attempt.Outcome->Findings.size() : 0)
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
     odd.Outcome->Findings[0].EntryIndex = 999;
     odd.Outcome->DurationSeconds = 0;
     Write(dir, "odd-texts", odd);
+
+    AttemptRecord free = testing::SampleAttempt();
+    free.Outcome->Judged = false;
+    free.Outcome->Findings.clear();
+    free.Outcome->Score = 0;
+    Write(dir, "free-work", free);
 
     AttemptRecord empty = testing::SampleAttempt();
     empty.Journal.clear();

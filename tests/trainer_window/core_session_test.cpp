@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "trainer/attempt_convert.h"
 #include "trainer/report_text.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST_F(CatalogueTest, TheCoresSessionIsKeptAsTheAttemptRecord) {
               "2027-01-03T17:45:00");
 }
 
-TEST(RecordOf, LocalTimeAtItsOffsetIsTheRightUtcInstant) {
+TEST(UtcMillisOf, LocalTimeAtItsOffsetIsTheRightUtcInstant) {
     struct Case {
         sim::LocalTime local;
         int offset;
@@ -216,13 +217,8 @@ TEST(RecordOf, LocalTimeAtItsOffsetIsTheRightUtcInstant) {
         {{2024, 2, 29, 4, 23, 30, 0, 0}, -300, 1709267400000},  // 2024-03-01T04:30Z
         {{1969, 12, 31, 3, 23, 59, 59, 0}, 0, -1000},
     };
-    ::trainer::Exercise exercise;
-    for (const Case& c : cases) {
-        ::trainer::JournalEntry entry;
-        entry.LocalTime = c.local;
-        entry.UtcOffsetMinutes = c.offset;
-        EXPECT_EQ(RecordOf(entry, exercise, {}).UtcMillis, c.utc) << c.local.Year;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(::trainer::UtcMillisOf(c.local, c.offset), c.utc) << c.local.Year;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
-#include "trainer/loader.h"
 #include "ui/trainer/debrief_view.h"
 #include "ui/trainer/load_plot.h"
 
@@ -63,16 +62,11 @@ TEST(Verdict, SaysTheScoreTheVerdictAndWhyItEnded) {
     interrupted.Outcome.reset();
     EXPECT_EQ(VerdictText(interrupted), "Попытка прервана и не оценена.");
 
-    // Free work, as the exercise's copy kept with the attempt says.
+    // Free work is not judged.
     auto free = failed;
-    for (const auto& file : ::trainer::BuiltInFiles())
-        if (file.Text.find("\"free-work\"") != std::string::npos)
-            free.Header.ExerciseCopy = file.Text;
-    ASSERT_FALSE(free.Header.ExerciseCopy.empty());
-    EXPECT_FALSE(Judged(free));
+    free.Outcome->Judged = false;
     EXPECT_EQ(VerdictText(free),
               "Свободная работа: не оценивается. Упражнение закончено обучаемым.");
-    EXPECT_TRUE(Judged(failed));  // a copy that does not load counts as judged
 }
 
 TEST(Finding, OneSentenceWithKindTimeExpectationAndWhy) {
@@ -108,6 +102,18 @@ TEST(DebriefView, ShowsFindingsStepsAndThePlotInWords) {
     view.show();
     view.focusFindings();
     EXPECT_EQ(findings->currentRow(), 0);
+
+    // The judgement's own matching of the steps and its plot in words, when
+    // it gave them, come first.
+    auto matched = Attempt();
+    matched.Outcome->Steps = {{"ПУСК", "ПУСК в 0:02", true}, {"СТОП сразу после дозы", "", false}};
+    matched.Outcome->PlotText = "Вес рос с 2 с до 30 с.";
+    view.setAttempt(matched);
+    ASSERT_EQ(steps->rowCount(), 2);
+    EXPECT_EQ(steps->item(0, 0)->text(), "ПУСК в 0:02");
+    EXPECT_EQ(steps->item(0, 1)->text(), "ПУСК");
+    EXPECT_EQ(steps->item(1, 0)->text(), "");
+    EXPECT_EQ(view.findChild<QPlainTextEdit*>("PlotText")->toPlainText(), "Вес рос с 2 с до 30 с.");
 
     // An attempt with no findings and one with no outcome say so.
     auto clean = Attempt();

@@ -23,6 +23,8 @@ using ui::trainer::JournalModel;
     entry.Text = "ПУСК";
     entry.LoadBefore = 10 + i;
     entry.LoadAfter = 10.5 + i;
+    entry.ReadingBefore = entry.LoadBefore + 40;  // a readout with an offset
+    entry.ReadingAfter = entry.LoadAfter + 40;
     entry.TopGateOpen = i % 2 == 0;
     return entry;
 }
@@ -71,14 +73,15 @@ TEST(JournalModel, CellsAsTheTraineeReadsThem) {
     EXPECT_EQ(cell(1, JournalModel::Time), "1 с");
     EXPECT_EQ(cell(1, JournalModel::LocalTime), "12:00:1");
     EXPECT_EQ(cell(1, JournalModel::Event), "ПУСК");
-    EXPECT_EQ(cell(1, JournalModel::LoadBefore), "11");
-    EXPECT_EQ(cell(1, JournalModel::LoadAfter), "11,5");
+    // What the readout showed, not the true load.
+    EXPECT_EQ(cell(1, JournalModel::LoadBefore), "51");
+    EXPECT_EQ(cell(1, JournalModel::LoadAfter), "51,5");
     EXPECT_EQ(cell(0, JournalModel::TopGate), "открыта");
     EXPECT_EQ(cell(1, JournalModel::TopGate), "закрыта");
     EXPECT_EQ(cell(1, JournalModel::BottomGate), "закрыта");
     EXPECT_FALSE(model.data(model.index(2, 0)).isValid());
     EXPECT_EQ(model.headerData(JournalModel::LoadAfter, Qt::Horizontal).toString(),
-              "Масса после, кг");
+              "Показание после, кг");
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1);
     QLocale::setDefault(was);
 }

@@ -81,9 +81,9 @@ public:
         entry.LocalTime = "12:00:00";
         entry.Code = CodeOf(command);
         entry.Text = entry.Code;
-        entry.LoadBefore = w.Weight;
+        entry.LoadBefore = entry.ReadingBefore = w.Weight;
         sim::ClickPanel(w, command, settings);
-        entry.LoadAfter = w.Weight;
+        entry.LoadAfter = entry.ReadingAfter = w.Weight;
         entry.TopGateOpen = w.Display.OpnBoltTopImageVisible;
         entry.BottomGateOpen = w.Display.OpnBoltBotImageVisible;
         attempt_.Journal.push_back(entry);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <array>
 
+#include "trainer/attempt_convert.h"
 #include "trainer/report_text.h"
 
 namespace ui::trainer {
@@ -15,41 +16,6 @@ namespace ui::trainer {
 namespace {
 
 namespace core = ::trainer;
-
-// Days from 1970-01-01 to the civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - static_cast<int>(era * 400);
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-std::int64_t UtcMillis(const sim::LocalTime& t, int utcOffsetMinutes) {
-    const std::int64_t localSeconds =
-        DaysFromCivil(t.Year, t.Month, t.Day) * 86400 + t.Hour * 3600 + t.Minute * 60 + t.Second;
-    return (localSeconds - std::int64_t{utcOffsetMinutes} * 60) * 1000 + t.Millisecond;
-}
-
-core::EntryKind KindOf(core::JournalEvent event) {
-    switch (event) {
-        case core::JournalEvent::Command:
-            return core::EntryKind::Command;
-        case core::JournalEvent::FaultOnset:
-        case core::JournalEvent::FaultShown:
-        case core::JournalEvent::FaultEnded:
-            return core::EntryKind::FaultOnset;
-        default:
-            return core::EntryKind::MotionEnd;
-    }
-}
-
-std::vector<std::string> FaultNames(const core::Exercise& exercise) {
-    std::vector<std::string> names;
-    for (const core::Fault& fault : exercise.Faults) names.push_back(fault.Name);
-    return names;
-}
 
 std::optional<core::Speed> SpeedOf(int factor) {
     for (const core::Speed speed :
@@ -104,48 +70,6 @@ std::vector<core::ExerciseFile> ReadExerciseFolders(const ExerciseFolders& folde
     for (const QString& folder : folders.Machine) readFolder(folder, core::Origin::Machine);
     readFolder(folders.User, core::Origin::User);
     return files;
-}
-
-core::EntryRecord RecordOf(const core::JournalEntry& entry, const core::Exercise& exercise,
-                           const sim::RegionalSettings& settings) {
-    core::EntryRecord record;
-    record.ExerciseSeconds = entry.ExerciseSeconds;
-    record.UtcMillis = UtcMillis(entry.LocalTime, entry.UtcOffsetMinutes);
-    record.UtcOffsetMinutes = entry.UtcOffsetMinutes;
-    record.LocalTime = sim::FormatShortDate(entry.LocalTime, settings) + ' ' +
-                       sim::FormatLongTime(entry.LocalTime, settings);
-    record.Kind = KindOf(entry.Event);
-    if (entry.Command) {
-        record.Code = std::string(core::CommandCode(*entry.Command));
-    } else if (entry.FaultIndex >= 0 &&
-               entry.FaultIndex < static_cast<int>(exercise.Faults.size())) {
-        record.Code = std::string(core::JournalEventCode(entry.Event)) + ':' +
-                      exercise.Faults[static_cast<std::size_t>(entry.FaultIndex)].Id;
-    } else {
-        record.Code = std::string(core::JournalEventCode(entry.Event));
-    }
-    record.Text = core::JournalEventText(entry, FaultNames(exercise));
-    // What the readout showed, and the gates as they were.
-    record.LoadBefore = entry.Before.Reading;
-    record.LoadAfter = entry.After.Reading;
-    record.TopGateOpen = entry.TopGate.Open;
-    record.BottomGateOpen = entry.BottomGate.Open;
-    return record;
-}
-
-core::AttemptOutcome OutcomeOf(const core::Debrief& debrief) {
-    core::AttemptOutcome outcome;
-    outcome.Score = debrief.Score;
-    outcome.Passed = debrief.Passed;
-    outcome.EndReason = std::string(core::EndReasonText(debrief.End));
-    outcome.DurationSeconds = debrief.DurationSeconds;
-    for (const core::Finding& finding : debrief.Findings) {
-        outcome.Findings.push_back({std::string(core::FindingKindCode(finding.Kind)),
-                                    std::string(core::FindingKindName(finding.Kind)),
-                                    static_cast<double>(finding.ExerciseSeconds),
-                                    finding.EntryIndex, finding.Expected, finding.Why});
-    }
-    return outcome;
 }
 
 CoreSession::CoreSession(const core::Exercise& exercise, const core::SessionStart& start,

@@ -28,13 +28,6 @@ inline constexpr qint64 kLargestExerciseFile = 1 << 20;
 std::vector<::trainer::ExerciseFile> ReadExerciseFolders(const ExerciseFolders& folders,
                                                          std::vector<::trainer::LoadError>& errors);
 
-// A journal entry of the core as the history keeps it.
-::trainer::EntryRecord RecordOf(const ::trainer::JournalEntry& entry,
-                                const ::trainer::Exercise& exercise,
-                                const sim::RegionalSettings& settings);
-// The debrief's verdict and findings as the history keeps them.
-::trainer::AttemptOutcome OutcomeOf(const ::trainer::Debrief& debrief);
-
 class CoreSession : public Session {
 public:
     // The local time now, for the trainee's ending.

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "trainer/loader.h"
 #include "ui/trainer/focus_list.h"
 #include "ui/trainer/journal_model.h"
 #include "ui/trainer/load_plot.h"
@@ -32,12 +31,23 @@ QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-bool Judged(const ::trainer::AttemptRecord& attempt) {
-    const auto loaded =
-        ::trainer::LoadExercise(attempt.Header.ExerciseCopy, attempt.Header.ExerciseId + ".json",
-                                ::trainer::Origin::BuiltIn);
-    const auto* exercise = std::get_if<::trainer::Exercise>(&loaded);
-    return !exercise || exercise->Judged;
+std::vector<StepLine> StepLines(const ::trainer::AttemptRecord& attempt) {
+    std::vector<StepLine> lines;
+    if (attempt.Outcome && !attempt.Outcome->Steps.empty()) {
+        for (const auto& step : attempt.Outcome->Steps)
+            lines.push_back({Text(step.Trainee), Text(step.Model)});
+        return lines;
+    }
+    std::vector<QString> done;
+    for (const auto& entry : attempt.Journal)
+        if (entry.Kind == ::trainer::EntryKind::Command)
+            done.push_back(SecondsText(entry.ExerciseSeconds) + QStringLiteral(": ") +
+                           Text(entry.Text));
+    const auto& model = attempt.Header.ModelSteps;
+    for (std::size_t at = 0; at < std::max(done.size(), model.size()); ++at)
+        lines.push_back({at < done.size() ? done[at] : QString(),
+                         at < model.size() ? Text(model[at]) : QString()});
+    return lines;
 }
 
 QString VerdictText(const ::trainer::AttemptRecord& attempt) {
@@ -45,7 +55,7 @@ QString VerdictText(const ::trainer::AttemptRecord& attempt) {
         return QStringLiteral("Попытка прервана и не оценена.");
     }
     const ::trainer::AttemptOutcome& outcome = *attempt.Outcome;
-    if (!Judged(attempt)) {
+    if (!outcome.Judged) {
         QString text = QStringLiteral("Свободная работа: не оценивается.");
         if (!outcome.EndReason.empty()) text += u' ' + Text(outcome.EndReason);
         return text;
@@ -147,23 +157,19 @@ void DebriefView::setAttempt(const ::trainer::AttemptRecord& attempt) {
                                            : QStringLiteral("Попытка не оценена."));
     }
 
-    std::vector<QString> done;
-    for (const auto& entry : attempt.Journal)
-        if (entry.Kind == ::trainer::EntryKind::Command)
-            done.push_back(SecondsText(entry.ExerciseSeconds) + QStringLiteral(": ") +
-                           Text(entry.Text));
-    const auto& model = attempt.Header.ModelSteps;
-    const int rows = static_cast<int>(std::max(done.size(), model.size()));
-    steps_->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        steps_->setItem(row, 0, new QTableWidgetItem(at < done.size() ? done[at] : QString()));
-        steps_->setItem(row, 1,
-                        new QTableWidgetItem(at < model.size() ? Text(model[at]) : QString()));
+    const std::vector<StepLine> steps = StepLines(attempt);
+    steps_->setRowCount(static_cast<int>(steps.size()));
+    for (int row = 0; row < steps_->rowCount(); ++row) {
+        const StepLine& step = steps[static_cast<std::size_t>(row)];
+        steps_->setItem(row, 0, new QTableWidgetItem(step.trainee));
+        steps_->setItem(row, 1, new QTableWidgetItem(step.model));
     }
 
     plot_->setAttempt(attempt);
-    plotText_->setPlainText(PlotText(attempt));
+    // The judgement's own words for the plot where it gave them.
+    plotText_->setPlainText(attempt.Outcome && !attempt.Outcome->PlotText.empty()
+                                ? Text(attempt.Outcome->PlotText)
+                                : PlotText(attempt));
 }
 
 QString DebriefView::verdict() const { return verdict_->text(); }

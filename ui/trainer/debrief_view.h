@@ -4,7 +4,9 @@
 // read from the attempt record alone, so the history's debrief is the same.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "trainer/attempt_record.h"
 
@@ -48,9 +50,14 @@ private:
     QPlainTextEdit* plotText_ = nullptr;
 };
 
-// Whether the attempt's exercise is judged, as the copy of it kept with the
-// attempt says (an attempt whose copy does not load counts as judged).
-bool Judged(const ::trainer::AttemptRecord& attempt);
+// One row of the trainee's steps beside the model procedure.
+struct StepLine {
+    QString trainee;
+    QString model;
+};
+// As the judgement matched them; for an attempt it did not judge, the
+// trainee's commands and the model's steps side by side in order.
+std::vector<StepLine> StepLines(const ::trainer::AttemptRecord& attempt);
 // "Оценка 85 из 100: зачтено" and why it ended; for free work, that it is
 // not judged; for an attempt with no outcome, that it was interrupted.
 QString VerdictText(const ::trainer::AttemptRecord& attempt);

@@ -42,10 +42,12 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(entry.LocalTime);
         case Event:
             return QString::fromStdString(entry.Text);
+        // What the readout showed: under a fault of the readout the true
+        // load is the debrief's to tell, not the trainee's to see.
         case LoadBefore:
-            return LoadText(entry.LoadBefore);
+            return LoadText(entry.ReadingBefore);
         case LoadAfter:
-            return LoadText(entry.LoadAfter);
+            return LoadText(entry.ReadingAfter);
         case TopGate:
             return GateText(entry.TopGateOpen);
         case BottomGate:
@@ -66,9 +68,9 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
         case Event:
             return QStringLiteral("Событие");
         case LoadBefore:
-            return QStringLiteral("Масса до, кг");
+            return QStringLiteral("Показание до, кг");
         case LoadAfter:
-            return QStringLiteral("Масса после, кг");
+            return QStringLiteral("Показание после, кг");
         case TopGate:
             return QStringLiteral("Верхняя заслонка");
         case BottomGate:

@@ -24,7 +24,7 @@ function problems(statement) {
 }
 
 test("the sample attempts are there", () => {
-  assert.ok(names.length >= 5, `statements of ${names.length} attempts in ${samples}`);
+  assert.ok(names.length >= 6, `statements of ${names.length} attempts in ${samples}`);
 });
 
 for (const name of names) {
@@ -42,8 +42,9 @@ for (const name of names) {
 
     const commands = statements.filter((s) => s.verb.id === verbs + "interacted");
     const findings = statements.filter((s) => s.object.id.includes("/checks/"));
-    const verdicts = statements.filter((s) => !s.object.id.includes("/checks/") &&
-                                              [verbs + "passed", verbs + "failed"].includes(s.verb.id));
+    const verdicts = statements.filter(
+      (s) => !s.object.id.includes("/checks/") &&
+             ["passed", "failed", "completed"].map((v) => verbs + v).includes(s.verb.id));
     assert.equal(commands.length, expect.commands);
     assert.equal(findings.length, expect.findings);
     assert.equal(statements.length, expect.commands + expect.findings + verdicts.length);
@@ -54,6 +55,12 @@ for (const name of names) {
     assert.equal(verdicts.length, 1);
     const verdict = verdicts[0];
     assert.equal(verdict.verb.id, verbs + expect.verdict);
+    assert.match(verdict.result.duration, /^PT(\d+H)?(\d+M)?(\d+(\.\d+)?S)?$/);
+    if (expect.verdict === "completed") {  // free work: judged by no one
+      assert.equal(verdict.result.score, undefined);
+      assert.equal(verdict.result.success, undefined);
+      return;
+    }
     assert.equal(verdict.result.success, expect.verdict === "passed");
     assert.ok(verdict.result.score.scaled >= 0 && verdict.result.score.scaled <= 1);
     assert.match(verdict.result.duration, /^PT(\d+H)?(\d+M)?(\d+(\.\d+)?S)?$/);
