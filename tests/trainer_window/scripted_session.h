@@ -93,7 +93,10 @@ public:
     std::optional<double> SecondsLeft() const override {
         return static_cast<double>(script_.TimeLimit - seconds_);
     }
-    std::string StateText() const override { return "Масса " + std::to_string(int(last_.Weight)); }
+    std::string StateText() const override {
+        return "Осталось " + std::to_string(script_.TimeLimit - seconds_) + " с; масса " +
+               std::to_string(int(last_.Weight));
+    }
     bool Allows(int speed) const override { return speed == 1 || script_.SpeedAllowed; }
     void SetSpeed(int speed) override { speed_ = speed; }
     int speed() const { return speed_; }

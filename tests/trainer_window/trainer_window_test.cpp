@@ -138,7 +138,7 @@ TEST_F(TrainerWindowTest, TheConsoleRunsTheSessionWhileTheExerciseRuns) {
 
     // The state on demand, by key.
     Key(trainer.get(), Qt::Key_F2);
-    EXPECT_EQ(trainer->told().front(), "Осталось 97 с. Масса 160");
+    EXPECT_EQ(trainer->told().front(), "Осталось 97 с; масса 160");
     Key(trainer.get(), Qt::Key_F3);
     EXPECT_EQ(trainer->told().front(), "Задание: Наберите дозу и разгрузите бункер.");
 }

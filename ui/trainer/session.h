@@ -31,8 +31,8 @@ public:
     virtual const ::trainer::AttemptRecord& Attempt() const = 0;
     // Simulated seconds left; none without a time limit.
     virtual std::optional<double> SecondsLeft() const = 0;
-    // The state as heard on demand (Russian): the load, the gates, what
-    // moves.
+    // The state as heard on demand (Russian): the time left, what moves,
+    // the load.
     virtual std::string StateText() const = 0;
     // Whether the exercise allows that speed (0: the pause; 1, 2, 5); ×1 is
     // always allowed.

@@ -409,7 +409,7 @@ void TrainerWindow::showTimeLeft() {
 
 QString TrainerWindow::stateText() const {
     if (!running_) return {};
-    return timeLeft_->text() + QStringLiteral(". ") + Text(running_->StateText());
+    return Text(running_->StateText());
 }
 
 void TrainerWindow::endExercise() {

@@ -75,7 +75,7 @@ public:
     bool startExercise(const std::string& id);
     void endExercise();
     void setSpeed(int speed);
-    // The time left and the state, told to a screen reader.
+    // The time left and the state, as the session tells them.
     QString stateText() const;
 
     // Beside the console (PlaceBeside) where the windowing system lets a
