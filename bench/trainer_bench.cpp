@@ -109,6 +109,31 @@ void BM_DebriefOfAShift(benchmark::State& state) {
 }
 BENCHMARK(BM_DebriefOfAShift);
 
+// The same for a journal of 10,000 entries: whole cycles over and over
+// under an exercise with no goal, each cycle's steps past the first extra.
+void BM_DebriefOf10000Entries(benchmark::State& state) {
+    trainer::Exercise exercise = BuiltIn("whole-cycle");
+    exercise.Goal.Kind = trainer::GoalKind::None;
+    exercise.TimeLimitSeconds = 86400;
+    trainer::Session s = trainer::StartSession(exercise, {"Иванов", At(0), 180, {}});
+    const auto tick = [&] { trainer::Tick(s, At(s.ExerciseSeconds + 1)); };
+    while (s.Journal.size() < 10000) {
+        trainer::Click(s, sim::Command::Tare, At(s.ExerciseSeconds));
+        trainer::Click(s, sim::Command::Start, At(s.ExerciseSeconds));
+        while (s.Console.Dosing) tick();
+        trainer::Click(s, sim::Command::Stop, At(s.ExerciseSeconds));
+        trainer::Click(s, sim::Command::Open, At(s.ExerciseSeconds));
+        while (s.Console.Discharging) tick();
+        trainer::Click(s, sim::Command::Close, At(s.ExerciseSeconds));
+    }
+    for (auto _ : state) {
+        trainer::Debrief d = trainer::MakeDebrief(s);
+        benchmark::DoNotOptimize(d.Score);
+    }
+    state.counters["entries"] = static_cast<double>(s.Journal.size());
+}
+BENCHMARK(BM_DebriefOf10000Entries)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

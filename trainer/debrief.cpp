@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace trainer {
@@ -19,6 +20,12 @@ struct Context {
     bool FaultShown = false;
     int LastShownSeconds = 0;
 };
+
+// A command entry of that command. A journal read back from the history
+// may lack a command where it should have one: such an entry counts as none.
+bool Is(const JournalEntry& e, sim::Command command) {
+    return e.Event == JournalEvent::Command && e.Command && *e.Command == command;
+}
 
 bool Holds(const Condition& c, const Context& x) {
     const auto is = [](const std::optional<bool>& want, bool have) {
@@ -44,6 +51,7 @@ std::vector<TraineeCommand> CommandsOf(const std::vector<JournalEntry>& journal)
     for (const JournalEntry& e : journal) {
         switch (e.Event) {
             case JournalEvent::Command: {
+                if (!e.Command) break;
                 x.Reading = e.Before.Reading;
                 commands.push_back({e.Index, *e.Command, x});
                 if (*e.Command == sim::Command::Tare) x.Tared = true;
@@ -88,12 +96,16 @@ struct Move {
 std::vector<Move> Align(const std::vector<TraineeCommand>& commands,
                         const std::vector<const Step*>& model) {
     const std::size_t n = commands.size(), m = model.size();
-    std::vector<int> lcs((n + 1) * (m + 1), 0);
-    const auto at = [&](std::size_t i, std::size_t j) -> int& { return lcs[i * (m + 1) + j]; };
+    // A length is at most the model's, 200 steps from a file (the loader's
+    // limit): 16 bits hold it.
+    std::vector<std::uint16_t> lcs((n + 1) * (m + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+        return lcs[i * (m + 1) + j];
+    };
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
             at(i, j) = commands[i].Command == model[j]->Command
-                           ? at(i + 1, j + 1) + 1
+                           ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
                            : std::max(at(i + 1, j), at(i, j + 1));
     std::vector<Move> moves;
     std::size_t i = 0, j = 0;
@@ -151,12 +163,11 @@ std::vector<const JournalEntry*> BatchCompletions(const std::vector<JournalEntry
     for (const JournalEntry& e : journal) {
         if (e.Event == JournalEvent::DoseReached && stage == 0) stage = 1;
         if (e.Event == JournalEvent::Emptied && stage >= 1) stage = 2;
-        if (e.Event != JournalEvent::Command) continue;
-        if ((*e.Command == sim::Command::Close || *e.Command == sim::Command::Stop) && stage == 2) {
+        if ((Is(e, sim::Command::Close) || Is(e, sim::Command::Stop)) && stage == 2) {
             done.push_back(&e);
             stage = 0;
         }
-        if (*e.Command == sim::Command::Start) stage = 0;
+        if (Is(e, sim::Command::Start)) stage = 0;
     }
     return done;
 }
@@ -283,9 +294,8 @@ void JudgeTolerances(const Exercise& exercise, const std::vector<JournalEntry>& 
     if (t.ShortBatchKg) {
         std::optional<double> startLoad;
         for (const JournalEntry& e : journal) {
-            const bool start =
-                e.Event == JournalEvent::Command && *e.Command == sim::Command::Start;
-            const bool stop = e.Event == JournalEvent::Command && *e.Command == sim::Command::Stop;
+            const bool start = Is(e, sim::Command::Start);
+            const bool stop = Is(e, sim::Command::Stop);
             if (start) startLoad = e.Before.True;
             if (!startLoad || !(stop || e.Event == JournalEvent::DoseReached)) continue;
             const double batch =
@@ -304,7 +314,7 @@ void JudgeTolerances(const Exercise& exercise, const std::vector<JournalEntry>& 
     if (t.TargetKg) {
         const JournalEntry* stop = nullptr;
         for (const JournalEntry& e : journal)
-            if (e.Event == JournalEvent::Command && *e.Command == sim::Command::Stop) stop = &e;
+            if (Is(e, sim::Command::Stop)) stop = &e;
         const double tolerance = t.TargetToleranceKg.value_or(0.0);
         if (stop && std::fabs(stop->Before.Reading - *t.TargetKg) > tolerance)
             findings.push_back(Make(FindingKind::PoorResult, stop, -1,
@@ -435,7 +445,7 @@ Debrief MakeDebrief(const Exercise& exercise, const std::vector<JournalEntry>& j
     // The marks on the plot, in time order.
     const std::vector<std::string> names = FaultNames(exercise);
     for (const JournalEntry& e : journal) {
-        if (e.Event == JournalEvent::Command)
+        if (e.Event == JournalEvent::Command && e.Command)
             d.Marks.push_back({MarkKind::Command, e.ExerciseSeconds, e.After.Reading,
                                std::string(CommandName(*e.Command)), e.Index});
         if (e.Event == JournalEvent::FaultOnset || e.Event == JournalEvent::FaultShown ||

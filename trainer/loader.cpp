@@ -14,6 +14,7 @@ using nlohmann::json;
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr std::size_t kMaxDepth = 32;
 constexpr std::size_t kMaxListItems = 100;
+constexpr std::size_t kMaxModelSteps = 200;
 
 // A first pass over the text: is it JSON, where does it break, and is it
 // nested no deeper than an exercise needs (the tree that the second pass
@@ -490,6 +491,11 @@ bool ReadExercise(Reader& r, const json& v, Exercise& e) {
                               }))
             return false;
         if (!UniqueIds(r, e.Procedure, "/procedure/steps")) return false;
+        // The judgement aligns every command with every step of the
+        // repeated model: it stays small.
+        if (e.Procedure.size() * static_cast<std::size_t>(e.ProcedureRepeats) > kMaxModelSteps)
+            return r.Fail("/procedure", "repeat",
+                          "шагов вместе с повторами больше " + std::to_string(kMaxModelSteps));
         if (e.Judged && e.Procedure.empty())
             return r.Fail("/procedure/steps", "steps",
                           "у оцениваемого упражнения должен быть хотя бы один шаг");

@@ -170,7 +170,7 @@ Session StartSession(const trainer::Exercise& exercise, const SessionStart& star
 }
 
 void Tick(Session& s, const sim::LocalTime& now) {
-    if (s.End != EndReason::UnderWay) return;
+    if (s.End != EndReason::UnderWay || s.Speed == Speed::Paused) return;
     ++s.ExerciseSeconds;
     BeginDueAtSecond(s, now);
     const trainer::Load before = LoadNow(s.Console, s.Plant);

@@ -56,7 +56,8 @@ struct Session {
 Session StartSession(const trainer::Exercise& exercise, const SessionStart& start);
 
 // One simulated second: the designed tick with the faults around it, the
-// journal, the goal and the time limit. Nothing once the session has ended.
+// journal, the goal and the time limit. Nothing while paused or once the
+// session has ended.
 void Tick(Session& session, const sim::LocalTime& now);
 
 // A click on a command panel; false when the console did not take it (the

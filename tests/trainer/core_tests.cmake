@@ -9,7 +9,7 @@ add_executable(trainer_core_tests
 )
 target_include_directories(trainer_core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(trainer_core_tests PRIVATE dozator_trainer GTest::gtest_main)
-gtest_discover_tests(trainer_core_tests DISCOVERY_TIMEOUT 30)
+gtest_discover_tests(trainer_core_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX trainer.core.)
 
 # The built-in exercises against the format's JSON Schema, checked by Ajv
 # (npm, installed with npm ci from the lock file beside the test).

@@ -30,11 +30,21 @@ void ExpectSameRecords(const sim::Weigher& plain, const sim::Weigher& trained, s
     EXPECT_EQ(plain.LastEvent, trained.LastEvent);
 }
 
-// An exercise with nothing in it that acts: no faults, the console as
-// created, time enough for every input.
+// An exercise with nothing in it that acts: the console as created, time
+// enough for every input, and faults that never strike within it.
 Exercise Plain() {
     Exercise e = drill::BuiltIn("free-work");
     e.TimeLimitSeconds = 86400;
+    for (FaultKind kind : {FaultKind::NoFeed, FaultKind::TopGateStuckOpen,
+                           FaultKind::BottomGateJammed, FaultKind::ZeroDrift}) {
+        Fault f;
+        f.Id = std::string(FaultKindCode(kind));
+        f.Name = f.Id;
+        f.Kind = kind;
+        f.OffsetKg = 15;
+        f.Trigger = {TriggerKind::Tick, Command::Start, 86400, 0};
+        e.Faults.push_back(f);
+    }
     return e;
 }
 

@@ -168,6 +168,28 @@ TEST(ExerciseLoader, BrokenFilesNameTheFileThePlaceAndTheField) {
     }
 }
 
+// The judgement aligns every command with every step of the repeated
+// model, so the model is kept to 200 steps.
+TEST(ExerciseLoader, TheRepeatedModelHasAtMost200Steps) {
+    for (const auto& [steps, loads] : {std::pair{10, true}, std::pair{11, false}}) {
+        std::string list;
+        for (int i = 0; i < steps; ++i)
+            list += std::string(i ? ", " : "") + R"({"id": "s)" + std::to_string(i) +
+                    R"(", "command": "tare", "text": "ТАРА", "why": "Так надо."})";
+        const std::string text = Replace(
+            kJudged,
+            kJudged.substr(kJudged.find(R"("procedure")"),
+                           kJudged.find(R"("tolerances")") - kJudged.find(R"("procedure")")),
+            R"("procedure": {"repeat": 20, "steps": [)" + list + "]}, ");
+        const LoadResult result = LoadExercise(text, "long.json", Origin::User);
+        EXPECT_EQ(std::holds_alternative<Exercise>(result), loads) << steps;
+        if (!loads) {
+            EXPECT_EQ(std::get<LoadError>(result).Pointer, "/procedure");
+            EXPECT_EQ(std::get<LoadError>(result).Field, "repeat");
+        }
+    }
+}
+
 TEST(ExerciseLoader, AJsonErrorSaysWhereInTheText) {
     const LoadResult result =
         LoadExercise("{\n  \"format\": 1,\n  \"id\": ,\n}", "x.json", Origin::User);

@@ -327,6 +327,37 @@ TEST(Scoring, JournalsGiveTheirFindingsAndScore) {
     }
 }
 
+// The same journal is judged against each exercise's own procedure: closing
+// the gate with the load inside is the answer to a jammed gate, and a step
+// out of its turn in the whole cycle.
+TEST(Scoring, EachExerciseJudgesByItsOwnProcedure) {
+    const Journal j = Journal(1000).Cmd(0, Command::Open).Shown(1).Cmd(3, Command::Close);
+    const Debrief jammed = MakeDebrief(drill::BuiltIn("hopper-does-not-empty"), j.Entries(), {},
+                                       EndReason::GoalReached);
+    EXPECT_TRUE(jammed.Findings.empty());
+    EXPECT_TRUE(jammed.Passed);
+    const Debrief cycle =
+        MakeDebrief(drill::BuiltIn("whole-cycle"), j.Entries(), {}, EndReason::EndedByTrainee);
+    std::vector<FindingKind> kinds = drill::KindsOf(cycle);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), K::WrongOrder), kinds.end());
+    EXPECT_FALSE(cycle.Passed);
+}
+
+// A journal read back from a damaged history: a command entry without its
+// command counts as no command, a fault index out of range names no fault.
+TEST(Scoring, ADamagedJournalIsJudgedAsFarAsItGoes) {
+    Journal j = Journal().Cmd(0, Command::Tare).Cmd(1, Command::Start).Dose(22);
+    std::vector<JournalEntry> entries = j.Entries();
+    entries[2].Command.reset();
+    entries[3].Event = JournalEvent::FaultShown;
+    entries[3].FaultIndex = 7;
+    const Debrief d =
+        MakeDebrief(drill::BuiltIn("whole-cycle"), entries, {}, EndReason::EndedByTrainee);
+    std::vector<FindingKind> kinds = drill::KindsOf(d);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), K::Omitted), 3);  // ПУСК, ОТКРЫТЬ, ЗАКРЫТЬ
+    EXPECT_EQ(JournalEventText(entries[3], {}), "Неисправность «» проявилась");
+}
+
 // Each finding names the entry it comes from: the ПУСК of a hopper with
 // its bottom gate open is that ПУСК.
 TEST(Scoring, AFindingPointsAtItsEntry) {

@@ -25,8 +25,13 @@ TEST(Journal, EveryCommandEndOfMotionAndFaultWithItsTimesLoadsAndGates) {
     run.Click(Command::Tare);
     run.Click(Command::Start);
     run.UntilDoseReached();
+    // Heard at the dose: the gate commanded closed, not claimed closed.
+    EXPECT_EQ(run.session.Announcement,
+              "Доза набрана, подана команда закрыть верхнюю задвижку, 1050,0 кГ. Вес выше дозы");
     run.Tick(1);
+    EXPECT_EQ(run.session.Announcement, "");  // nothing while the load moves
     run.Click(Command::Stop);
+    EXPECT_EQ(run.session.Announcement, "Общий стоп, подана команда закрыть задвижки, 1100,0 кГ");
     using E = JournalEvent;
     const std::vector<JournalEntry>& j = run.session.Journal;
     EXPECT_EQ(EventsOf(j),
@@ -118,11 +123,13 @@ TEST(Clock, PauseAndSpeedOnlyWhereTheExerciseAllows) {
     EXPECT_EQ(target.session.Speed, Speed::Normal);
 }
 
-// A frozen simulator takes no commands; its clock stands.
+// A frozen simulator takes no commands and its clock stands, ticked or not.
 TEST(Clock, PausedTakesNoCommands) {
     Trainee run(BuiltIn("whole-cycle"));
     ASSERT_TRUE(SetSpeed(run.session, Speed::Paused));
     EXPECT_FALSE(run.Click(Command::Tare));
+    run.Tick(3);
+    EXPECT_EQ(run.session.ExerciseSeconds, 0);
     EXPECT_EQ(run.session.Journal.size(), 1u);
     EXPECT_NE(StateText(run.session).find("пауза"), std::string::npos);
     ASSERT_TRUE(SetSpeed(run.session, Speed::Normal));
