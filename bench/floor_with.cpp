@@ -14,9 +14,9 @@
 
 #include "bench/bare_window.h"
 #include "design/console.h"
+#include "jpeg/decoder.h"
 #include "sim/weigher.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 #include "ui/artwork/screen_image.h"
 #include "ui/console_parts.h"
 
@@ -28,7 +28,7 @@ bool With(const char* part) {
 }
 
 QImage Decoded(std::span<const unsigned char> jpeg) {
-    return ui::ToScreenImage(ui::jpeg::Decode(jpeg));
+    return ui::ToScreenImage(jpeg::Decode(jpeg));
 }
 
 QString Text(std::string_view text) {

@@ -8,8 +8,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "jpeg/decoder.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 #include "ui/command.h"
 #include "ui/frm_main.h"
 
@@ -73,10 +73,10 @@ BENCHMARK(BM_TickDosing);
 void DecodePicture(benchmark::State& state, std::span<const unsigned char> (*picture)()) {
     const std::span<const unsigned char> stream = picture();
     for (auto _ : state) {
-        ui::jpeg::RgbImage image = ui::jpeg::Decode(stream);
+        jpeg::RgbImage image = jpeg::Decode(stream);
         benchmark::DoNotOptimize(image.pixels.data());
     }
-    const ui::jpeg::Header header = ui::jpeg::ReadHeader(stream);
+    const jpeg::Header header = jpeg::ReadHeader(stream);
     state.counters["pixels"] = header.width * header.height;
 }
 BENCHMARK_CAPTURE(DecodePicture, ClsBoltTop, ui::artwork::ClsBoltTop);

@@ -161,7 +161,7 @@ struct Timer {
     int intervalMs;
     bool precise;
 };
-inline constexpr Timer kTimer{"Timer", 1000, true};
+inline constexpr Timer kTimer{.name = "Timer", .intervalMs = 1000, .precise = true};
 
 // The window.
 struct Window {
@@ -177,8 +177,20 @@ struct Window {
     // word, since a reader spells the spaced-out title letter by letter.
     std::string_view accessibleName;
 };
-inline constexpr Window kWindow{"= Д О З А Т О Р =", 61,    335,      78, 604, 487, 585, 434, kTeal,
-                                kWindowFont,         kNavy, "Дозатор"};
+inline constexpr Window kWindow{
+    .title = "= Д О З А Т О Р =",
+    .titleIndent = 61,
+    .left = 335,
+    .top = 78,
+    .clientWidth = 604,
+    .clientHeight = 487,
+    .controlsWidth = 585,
+    .controlsHeight = 434,
+    .color = kTeal,
+    .font = kWindowFont,
+    .fontColor = kNavy,
+    .accessibleName = "Дозатор",
+};
 
 // The status bar, docked to the bottom at full width, its parts sunken with
 // plain left-to-right text in the status text colour.
@@ -195,7 +207,16 @@ struct StatusBar {
     int textMargin;
     int gripSize;
 };
-inline constexpr StatusBar kStatusBar{19, {780, 130}, "   00:00:00", kWindowFont, 2, 2, 2, 12};
+inline constexpr StatusBar kStatusBar{
+    .height = 19,
+    .partWidths = {780, 130},
+    .clockText = "   00:00:00",
+    .font = kWindowFont,
+    .partTop = 2,
+    .partGap = 2,
+    .textMargin = 2,
+    .gripSize = 12,
+};
 
 // The size grip: three ridges across the bottom-right corner, each a pair
 // of shadow lines with a highlight line above and to the left of them. Line
@@ -206,15 +227,15 @@ struct GripLine {
     bool highlight;
 };
 inline constexpr std::array<GripLine, 9> kSizeGrip = {{
-    {1, false},
-    {2, false},
-    {3, true},
-    {5, false},
-    {6, false},
-    {7, true},
-    {9, false},
-    {10, false},
-    {11, true},
+    {.distance = 1, .highlight = false},
+    {.distance = 2, .highlight = false},
+    {.distance = 3, .highlight = true},
+    {.distance = 5, .highlight = false},
+    {.distance = 6, .highlight = false},
+    {.distance = 7, .highlight = true},
+    {.distance = 9, .highlight = false},
+    {.distance = 10, .highlight = false},
+    {.distance = 11, .highlight = true},
 }};
 
 // What assistive technology is told, politely, when a motion ends or a
@@ -258,27 +279,28 @@ struct PageTexts {
     std::string_view noScript;        // shown over the console when scripts are off
     std::string_view loadFailure;     // the page's script, the core or the font did not load
     std::string_view pictureFailure;  // a picture did not load; the console goes on
+    std::string_view loading;         // in the status bar until the console works
 };
 inline constexpr PageTexts kPage{
-    "ДОЗАТОР",
-    "Тренажёр пульта оператора весового дозатора: загрузка бункера до 1000 кГ, выгрузка, "
-    "тарирование весов.",
-    "Дозатор",
-    "Для работы дозатора нужен JavaScript. Включите его в настройках браузера и обновите "
-    "страницу.",
-    "Не удалось загрузить дозатор: «{file}». Обновите страницу; если не поможет, проверьте, "
-    "что все файлы сайта на месте.",
-    "Не удалось загрузить рисунок «{file}». Дозатор работает и без него; обновите страницу, а "
-    "если не поможет, проверьте, что все файлы сайта на месте.",
+    .heading = "ДОЗАТОР",
+    .description =
+        "Тренажёр пульта оператора весового дозатора: загрузка бункера до 1000 кГ, выгрузка, "
+        "тарирование весов.",
+    .shortName = "Дозатор",
+    .noScript =
+        "Для работы дозатора нужен JavaScript. Включите его в настройках браузера и "
+        "обновите страницу.",
+    .loadFailure =
+        "Не удалось загрузить дозатор: «{file}». Обновите страницу; если не поможет, "
+        "проверьте, что все файлы сайта на месте.",
+    .pictureFailure =
+        "Не удалось загрузить рисунок «{file}». Дозатор работает и без него; "
+        "обновите страницу, а если не поможет, проверьте, что все файлы сайта на "
+        "месте.",
+    .loading = "Загрузка…",
 };
 
-// The page's script marks the page as soon as it runs. When it has not
-// within this time (its file missing or cut short), the markup's own text
-// names the file: three times the longest healthy start measured (3.1 s
-// from the markup to the mark, in Chromium on a loaded machine with the
-// processor slowed 20 times and "Slow 3G"), so that a slow load never
-// flashes it.
-inline constexpr int kScriptFailureDelayMs = 10000;
+// The page's script, which the markup names when it fails.
 inline constexpr std::string_view kPageScript = "console.js";
 
 // --- Look-up and the checks a build runs on the table ---------------------

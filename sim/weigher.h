@@ -13,9 +13,9 @@
 
 namespace sim {
 
-// A command panel's inner bevel: raised = the command is available,
-// lowered = it has been given or is not available now.
-enum class Bevel { Raised, Lowered };
+// A command panel's inner bevel, the design's: raised = the command is
+// available, lowered = it has been given or is not available now.
+using design::Bevel;
 
 struct PanelRecord {
     Bevel InnerBevel = Bevel::Raised;
@@ -46,7 +46,7 @@ struct DisplayRecords {
 
     static constexpr PanelRecord Designed(std::string_view name) {
         const design::Control& c = design::Find(name);
-        return {c.inner == design::Bevel::Raised ? Bevel::Raised : Bevel::Lowered, c.enabled};
+        return {c.inner, c.enabled};
     }
 
     bool operator==(const DisplayRecords&) const = default;

@@ -18,4 +18,8 @@ std::span<const unsigned char> OpnBoltBot();  // bottom gate open, 217 x 60
 std::span<const unsigned char> ClsBoltBot();  // bottom gate closed, 217 x 60
 std::span<const unsigned char> IconPng();     // balance scale, 32 x 32 PNG
 
+// The icon drawn for `size` x `size` pixels (16, 24, 32, 48, 192, 256 and
+// 512), a PNG; empty for a size it is not drawn for. 32 is IconPng().
+std::span<const unsigned char> IconPng(int size);
+
 }  // namespace ui::artwork

@@ -11,13 +11,16 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 #include "design/console.h"
+#include "present/bevel_ring.h"
 
 namespace ui {
 
-// A panel's or a command's inner bevel; the outer ring is always raised.
-enum class Bevel { Raised, Lowered };
+// A panel's or a command's inner bevel (the design's); the outer ring is
+// always raised.
+using design::Bevel;
 
 namespace classic {
 
@@ -27,26 +30,22 @@ inline constexpr QRgb kShadow = design::kShadow.Argb();
 inline constexpr QRgb kCaptionText = design::kCaptionText.Argb();
 inline constexpr QRgb kStatusText = design::kStatusText.Argb();
 
+// Fills the strips of bevel-ring layers inside `bounds`, as laid out by
+// present/bevel_ring.h.
+inline void PaintRings(QPainter& painter, const QRect& bounds,
+                       const std::vector<present::RingLayer>& layers) {
+    const design::Rect at{bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+    for (const present::Strip& strip : present::StripsOf(at, layers))
+        painter.fillRect(strip.rect.left, strip.rect.top, strip.rect.width, strip.rect.height,
+                         QColor(strip.colour.Argb()));
+}
+
 // One bevel ring, `width` pixels wide, whose outer edge lies `inset` pixels
-// inside `bounds`. Each pixel-wide layer of the ring is drawn as four
-// one-pixel strips: the top row and the left column in the top-left colour,
-// the bottom row and the right column in the bottom-right colour. The
-// bottom-right colour owns the top-right and bottom-left corner pixels of
-// every layer (the top row stops one pixel short of the right edge, the
-// left column one pixel short of the bottom), so each diagonal corner is
-// dark on a raised ring and light on a lowered (sunken) one.
+// inside `bounds`.
 inline void PaintBevelRing(QPainter& painter, const QRect& bounds, int inset, int width,
                            bool raised) {
-    const QColor topLeft(raised ? kHighlight : kShadow);
-    const QColor bottomRight(raised ? kShadow : kHighlight);
-    for (int layer = inset; layer < inset + width; ++layer) {
-        const QRect r = bounds.adjusted(layer, layer, -layer, -layer);
-        if (r.width() <= 0 || r.height() <= 0) return;
-        painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
-        painter.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
-        painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-        painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
-    }
+    PaintRings(painter, bounds,
+               present::Ring(inset, width, raised ? Bevel::Raised : Bevel::Lowered));
 }
 
 // The dotted focus rectangle: a one-pixel frame along the edge of `frame`
@@ -110,8 +109,7 @@ inline QRect CaptionRect(const QRect& bounds, const QFontMetrics& metrics, const
 // the inside. Nothing depends on the enabled state.
 inline void PaintFace(QPainter& painter, const QRect& bounds, const Face& face, const QFont& font,
                       const QString& caption, bool focusCue) {
-    PaintBevelRing(painter, bounds, 0, face.bevelWidth, true);
-    PaintBevelRing(painter, bounds, face.bevelWidth, face.bevelWidth, face.inner == Bevel::Raised);
+    PaintRings(painter, bounds, present::FaceRings(face.bevelWidth, face.inner));
     const QRect inside = FaceInside(bounds, face.bevelWidth);
     if (inside.isValid()) painter.fillRect(inside, face.color);
     if (focusCue) PaintFocusRect(painter, inside, face.color);

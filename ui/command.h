@@ -36,7 +36,7 @@ class Command : public QAbstractButton {
     Q_OBJECT
 
 public:
-    using Bevel = ui::Bevel;
+    using Bevel = design::Bevel;
 
     explicit Command(QWidget* parent = nullptr);
 

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <array>
 #include <string_view>
-#include <type_traits>
 
 #include "ui/announcement.h"
 #include "ui/artwork.h"
@@ -21,6 +20,21 @@
 #include "ui/status_bar.h"
 
 namespace {
+
+// The presentation with the console model's phrase for the event in place of
+// the designed one: a trainer's fault can make the designed phrase untrue.
+// A phrase the design has not is told on its own; none is told when the
+// model has none.
+present::Presentation WithPhrase(present::Presentation shown, std::string phrase) {
+    if (phrase == shown.phrase) return shown;
+    if (phrase.empty()) {
+        shown.telling = present::Telling::None;
+    } else if (shown.telling == present::Telling::None) {
+        shown.telling = present::Telling::Notice;
+    }
+    shown.phrase = std::move(phrase);
+    return shown;
+}
 
 using design::kControls;
 constexpr std::size_t kControlCount = kControls.size();
@@ -36,57 +50,16 @@ constexpr std::array<int, kControlCount> kParents = [] {
     return parents;
 }();
 
-template <typename T>
-consteval design::Kind KindOf() {
-    if constexpr (std::is_same_v<T, ui::Command>) return design::Kind::Command;
-    if constexpr (std::is_same_v<T, ui::Picture>) return design::Kind::Picture;
-    if constexpr (std::is_same_v<T, ui::Shape>) return design::Kind::Shape;
-    return design::Kind::Panel;
-}
-
-// The place in the design's table of the control `name`, which must be a T:
-// a name the design lacks, or a control of another kind, stops the build.
-template <typename T>
-consteval std::size_t Index(std::string_view name) {
-    const design::Control& control = design::Find(name);
-    if (control.kind != KindOf<T>()) throw "the design makes this control of another kind";
-    return static_cast<std::size_t>(&control - kControls.data());
-}
-
-// The commands' places in the design's table, in Tab order.
-constexpr auto kTabIndices = [] {
-    std::array<std::size_t, design::kTabOrder.size()> indices{};
-    for (std::size_t i = 0; i < indices.size(); ++i)
-        indices[i] = static_cast<std::size_t>(design::IndexOf(kControls, design::kTabOrder[i]));
-    return indices;
-}();
-
-// The weigher's command of each command panel, in Tab order.
-constexpr auto kTabCommands = [] {
-    std::array<sim::Command, design::kTabOrder.size()> commands{};
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        commands[i] = sim::CommandNamed(design::kTabOrder[i]).value();
-    return commands;
-}();
-
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QColor Colour(design::Rgb rgb) { return QColor(rgb.Argb()); }
 
-ui::Bevel ToBevel(design::Bevel bevel) {
-    return bevel == design::Bevel::Raised ? ui::Bevel::Raised : ui::Bevel::Lowered;
-}
-
-ui::Bevel ToBevel(sim::Bevel bevel) {
-    return bevel == sim::Bevel::Raised ? ui::Bevel::Raised : ui::Bevel::Lowered;
-}
-
 // A panel or a command takes the design's look.
 template <typename Control>
 void SetFace(Control* control, const design::Control& design) {
-    control->setInnerBevel(ToBevel(design.inner));
+    control->setInnerBevel(design.inner);
     control->setBevelWidth(design.bevelWidth);
     control->setColor(Colour(design.color));
     control->setCaptionColor(Colour(design.fontColor));
@@ -131,28 +104,6 @@ QWidget* MakeControl(QWidget* parent, const design::Control& design) {
     }
     return nullptr;
 }
-
-// The place of the first command after `from` (step +1) or before it
-// (step -1) in Tab order, round the end, that `available` accepts; -1 when
-// it accepts none. With no command focused (from -1), forwards starts at
-// the first command and backwards at the last.
-template <typename Available>
-int NextAvailable(int from, int step, int count, Available available) {
-    const int origin = from >= 0 ? from : (step > 0 ? -1 : count);
-    for (int i = 1; i <= count; ++i) {
-        const int at = ((origin + step * i) % count + count) % count;
-        if (available(at)) return at;
-    }
-    return -1;
-}
-
-void ShowPictureRecord(ui::Picture* picture, bool visible, bool shown) {
-    if (visible != shown) picture->setVisible(visible);
-}
-
-// The level bar keeps the design's columns; the readout its column.
-constexpr design::Rect kLevelBar = design::Find("CmpntShape").rect;
-constexpr int kWeightPanelLeft = design::Find("WeightPanel").rect.left;
 
 }  // namespace
 
@@ -242,61 +193,17 @@ void TFrmMain::BuildControls() {
         if (!design.visible) control->setVisible(false);
         built[i] = control;
     }
-    auto bind = [&built]<typename T>(T*& member, std::size_t index) {
-        member = static_cast<T*>(built[index]);
-    };
-    bind(ManagementPanel, Index<ui::Panel>("ManagementPanel"));
-    bind(HeadManagementPanel, Index<ui::Panel>("HeadManagementPanel"));
-    bind(StartingPanel, Index<ui::Command>("StartingPanel"));
-    bind(StopPanel, Index<ui::Command>("StopPanel"));
-    bind(TaraPanel, Index<ui::Command>("TaraPanel"));
-    bind(ManageBoltPanel, Index<ui::Panel>("ManageBoltPanel"));
-    bind(HeadManageBoltPanel, Index<ui::Panel>("HeadManageBoltPanel"));
-    bind(InBoltPanel, Index<ui::Command>("InBoltPanel"));
-    bind(OutBoltPanel, Index<ui::Command>("OutBoltPanel"));
-    bind(DoseExcPanel, Index<ui::Panel>("DoseExcPanel"));
-    bind(WeightPanel, Index<ui::Panel>("WeightPanel"));
-    bind(BunkPanel, Index<ui::Panel>("BunkPanel"));
-    bind(ClsBoltTopImage, Index<ui::Picture>("ClsBoltTopImage"));
-    bind(OpnBoltTopImage, Index<ui::Picture>("OpnBoltTopImage"));
-    bind(DosatopImage, Index<ui::Picture>("DosatopImage"));
-    bind(OpnBoltBotImage, Index<ui::Picture>("OpnBoltBotImage"));
-    bind(ClsBoltBotImage, Index<ui::Picture>("ClsBoltBotImage"));
-    bind(CmpntShape, Index<ui::Shape>("CmpntShape"));
-
-    // The commands in Tab order, each bound to its handler.
-    struct Handler {
-        std::string_view name;
-        void (TFrmMain::*click)();
-    };
-    static constexpr Handler kHandlers[] = {
-        {"StartingPanel", &TFrmMain::StartingPanelClick},
-        {"StopPanel", &TFrmMain::StopPanelClick},
-        {"TaraPanel", &TFrmMain::TaraPanelClick},
-        {"InBoltPanel", &TFrmMain::InBoltPanelClick},
-        {"OutBoltPanel", &TFrmMain::OutBoltPanelClick},
-    };
-    // Checked by name: GCC's sanitizer builds cannot compare pointers to
-    // member functions in a constant expression.
-    static_assert(
-        [] {
-            for (std::string_view name : design::kTabOrder) {
-                bool found = false;
-                for (const Handler& handler : kHandlers) found = found || handler.name == name;
-                if (!found) return false;
-            }
-            return true;
-        }(),
-        "a command of the design's tab order has no handler");
-    const auto handlerOf = [](std::string_view name) {
-        for (const Handler& handler : kHandlers)
-            if (handler.name == name) return handler.click;
-        return static_cast<void (TFrmMain::*)()>(nullptr);
-    };
-    for (std::size_t i = 0; i < kTabIndices.size(); ++i) {
-        commands_[i] = static_cast<ui::Command*>(built[kTabIndices[i]]);
+    controls_ = built;
+    // The commands, each given through the weigher's command table.
+    for (const sim::CommandPanel& panel : sim::kCommandPanels) {
+        const std::size_t i = static_cast<std::size_t>(panel.command);
+        commands_[i] = static_cast<ui::Command*>(built[present::ControlOf(panel.command)]);
         descriptions_[i] = commands_[i]->accessibleDescription();
-        connect(commands_[i], &ui::Command::clicked, this, handlerOf(design::kTabOrder[i]));
+        connect(commands_[i], &ui::Command::clicked, this, [this, command = panel.command] {
+            // A click reaches only an enabled panel (ui::Command).
+            model_->Give(weigher_, command, clock_(), settings_);
+            ShowRecords();
+        });
     }
 
     notice_ = new ui::Notice(canvas_);
@@ -341,98 +248,65 @@ void TFrmMain::setTickRate(int ticksPerInterval) {
     Timer->start();
 }
 
-void TFrmMain::StartingPanelClick() {
-    model_->Give(weigher_, sim::Command::Start, clock_(), settings_);
-    ShowRecords();
-}
-
-void TFrmMain::StopPanelClick() {
-    model_->Give(weigher_, sim::Command::Stop, clock_(), settings_);
-    ShowRecords();
-}
-
-void TFrmMain::TaraPanelClick() {
-    model_->Give(weigher_, sim::Command::Tare, clock_(), settings_);
-    ShowRecords();
-}
-
-void TFrmMain::InBoltPanelClick() {
-    model_->Give(weigher_, sim::Command::Open, clock_(), settings_);
-    ShowRecords();
-}
-
-void TFrmMain::OutBoltPanelClick() {
-    model_->Give(weigher_, sim::Command::Close, clock_(), settings_);
-    ShowRecords();
-}
-
 void TFrmMain::ShowRecords() {
-    const sim::DisplayRecords& d = weigher_.Display;
-    // What the rule just run did that is told: nothing while the load
-    // moves, one phrase when a motion ends or a command changes the load.
-    const QString told = QString::fromStdString(model_->Phrase(weigher_));
-    bool toldWithFocus = false;
-    if (d.WeightPanelCaption != shown_.WeightPanelCaption) {
-        WeightPanel->setCaption(QString::fromStdString(d.WeightPanelCaption));
-    }
-    if (d.WeightPanelTop != shown_.WeightPanelTop) {
-        WeightPanel->move(kWeightPanelLeft, d.WeightPanelTop);
-    }
-    if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop) {
-        CmpntShape->setGeometry(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width,
-                                std::max(0, d.CmpntShapeHeight));
-    }
-    if (d.ClockText != shown_.ClockText) {
-        StatusBar->setPanelText(StatusBar->panelCount() - 1, QString::fromStdString(d.ClockText));
-    }
-
-    for (int i = 0; i < kCommandCount; ++i) {
-        const sim::PanelRecord& record = sim::PanelOf(d, kTabCommands[i]);
-        const sim::PanelRecord& was = sim::PanelOf(shown_, kTabCommands[i]);
-        if (record.InnerBevel != was.InnerBevel)
-            commands_[i]->setInnerBevel(ToBevel(record.InnerBevel));
-        if (record.Enabled && !was.Enabled) commands_[i]->setEnabled(true);
-    }
-    // Disabling the focused command would make the toolkit move the focus
-    // at once, judged from half-applied records, and again if the command
-    // it chose is disabled next. The focus moves once instead, to the next
-    // command the final records make available, before any is disabled.
-    auto enabled = [&d](int i) { return sim::PanelOf(d, kTabCommands[i]).Enabled; };
-    if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
-        const int next = NextAvailable(focused, +1, kCommandCount, enabled);
-        if (next >= 0) {
-            FocusCommand(next, Qt::OtherFocusReason, told);
-            toldWithFocus = !told.isEmpty();
-        } else {
-            setFocus(Qt::OtherFocusReason);
-        }
-    }
-    for (int i = 0; i < kCommandCount; ++i) {
-        if (!enabled(i) && sim::PanelOf(shown_, kTabCommands[i]).Enabled)
-            commands_[i]->setEnabled(false);
-    }
-    ShowPictureRecord(OpnBoltTopImage, d.OpnBoltTopImageVisible, shown_.OpnBoltTopImageVisible);
-    ShowPictureRecord(ClsBoltTopImage, d.ClsBoltTopImageVisible, shown_.ClsBoltTopImageVisible);
-    ShowPictureRecord(OpnBoltBotImage, d.OpnBoltBotImageVisible, shown_.OpnBoltBotImageVisible);
-    ShowPictureRecord(ClsBoltBotImage, d.ClsBoltBotImageVisible, shown_.ClsBoltBotImageVisible);
-    shown_ = d;
-    if (!told.isEmpty() && !toldWithFocus) notice_->tell(told);
+    const present::Presentation shown =
+        WithPhrase(present::Present(weigher_, &shown_, FocusedCommand()), model_->Phrase(weigher_));
+    shown_ = weigher_.Display;
+    const QString told = QString::fromStdString(shown.phrase);
+    for (const present::Change& change : shown.changes)
+        Apply(change, shown.telling == present::Telling::WithFocus ? told : QString());
+    if (shown.telling == present::Telling::Notice) notice_->tell(told);
 }
 
-int TFrmMain::FocusedCommand() const {
+void TFrmMain::Apply(const present::Change& change, const QString& toldWithFocus) {
+    using What = present::Change::What;
+    // A caption changes on a panel, a bevel on a command (the records hold
+    // no other).
+    QWidget* const control = controls_[change.control];
+    switch (change.what) {
+        case What::Caption:
+            static_cast<ui::Panel*>(control)->setCaption(QString::fromStdString(change.text));
+            return;
+        case What::Place:
+            control->setGeometry(change.rect.left, change.rect.top, change.rect.width,
+                                 change.rect.height);
+            return;
+        case What::Clock:
+            StatusBar->setPanelText(StatusBar->panelCount() - 1,
+                                    QString::fromStdString(change.text));
+            return;
+        case What::Bevel:
+            static_cast<ui::Command*>(control)->setInnerBevel(change.bevel);
+            return;
+        case What::Enable:
+        case What::Disable:
+            control->setEnabled(change.what == What::Enable);
+            return;
+        case What::Visible:
+            control->setVisible(change.on);
+            return;
+        case What::Focus:
+            if (change.command)
+                FocusCommand(*change.command, Qt::OtherFocusReason, toldWithFocus);
+            else
+                setFocus(Qt::OtherFocusReason);
+            return;
+    }
+}
+
+std::optional<sim::Command> TFrmMain::FocusedCommand() const {
     const QWidget* focused = focusWidget();
-    for (int i = 0; i < kCommandCount; ++i) {
-        if (commands_[i] == focused) return i;
-    }
-    return -1;
+    for (const sim::CommandPanel& panel : sim::kCommandPanels)
+        if (commands_[static_cast<std::size_t>(panel.command)] == focused) return panel.command;
+    return std::nullopt;
 }
 
-void TFrmMain::FocusCommand(int index, Qt::FocusReason reason, const QString& told) {
-    ui::Command* command = commands_[static_cast<std::size_t>(index)];
+void TFrmMain::FocusCommand(sim::Command which, Qt::FocusReason reason, const QString& told) {
+    const std::size_t i = static_cast<std::size_t>(which);
+    ui::Command* command = commands_[i];
     // Set before the focus arrives, so that the reader reads it with the
     // name and says nothing of the change itself.
-    command->setAccessibleDescription(
-        told.isEmpty() ? descriptions_[static_cast<std::size_t>(index)] : told);
+    command->setAccessibleDescription(told.isEmpty() ? descriptions_[i] : told);
     command->setFocus(reason);
     // In a window smaller than the console the focus stays in sight.
     scrollArea_->ensureWidgetVisible(command);
@@ -442,9 +316,8 @@ bool TFrmMain::focusNextPrevChild(bool next) {
     // Only the commands that can be given take the focus, in their own
     // order, round the end; nothing else in the window does. The toolkit
     // marks the window as focused from the keyboard, which shows the cue.
-    const int to = NextAvailable(FocusedCommand(), next ? +1 : -1, kCommandCount,
-                                 [&](int i) { return commands_[i]->isEnabled(); });
-    if (to >= 0) FocusCommand(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (const auto to = present::NextAvailable(shown_, FocusedCommand(), next))
+        FocusCommand(*to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -7,8 +7,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "design/console.h"
+#include "present/presenter.h"
 #include "sim/console_model.h"
 #include "sim/weigher.h"
 
@@ -18,9 +20,6 @@ class QTimer;
 namespace ui {
 class Command;
 class Notice;
-class Panel;
-class Picture;
-class Shape;
 class StatusBar;
 }  // namespace ui
 
@@ -66,28 +65,23 @@ protected:
 private:
     void BuildControls();
     void FormCreate();
-    void StartingPanelClick();
-    void StopPanelClick();
-    void TaraPanelClick();
-    void InBoltPanelClick();
-    void OutBoltPanelClick();
 
-    // Applies the weigher's display records to the controls, touching only
-    // those whose record changed since the last call.
+    // Applies what the presenter makes of the weigher's records after an
+    // event: the changed controls, the focus handed on, the phrase told.
     void ShowRecords();
+    void Apply(const present::Change& change, const QString& toldWithFocus);
 
-    // The commands in the order Tab visits them (design::kTabOrder).
-    static constexpr int kCommandCount = static_cast<int>(design::kTabOrder.size());
-    std::array<ui::Command*, kCommandCount> commands_{};
-    // The place in that order of the command that has (or, while the window
-    // is inactive, will get back) the focus; -1 for none.
-    int FocusedCommand() const;
-    // Gives the command at that place the focus. Before Qt 6.8 the phrase
-    // told with the move, if any, becomes its description (ui/announcement.h);
-    // otherwise it gets back its own.
-    void FocusCommand(int index, Qt::FocusReason reason, const QString& told = {});
-    // The commands' own descriptions, in Tab order.
-    std::array<QString, kCommandCount> descriptions_;
+    // The command panels, in the commands' order (sim::Command).
+    std::array<ui::Command*, present::kCommandCount> commands_{};
+    // The command that has (or, while the window is inactive, will get
+    // back) the focus; none for none.
+    std::optional<sim::Command> FocusedCommand() const;
+    // Gives the command the focus. The phrase told with the move, if any,
+    // becomes its description (ui/announcement.h); otherwise it gets back
+    // its own.
+    void FocusCommand(sim::Command command, Qt::FocusReason reason, const QString& told = {});
+    // The commands' own descriptions, in the commands' order.
+    std::array<QString, present::kCommandCount> descriptions_;
 
     Clock clock_ = SystemClock;
     sim::ConsoleModel* model_ = &sim::PlainRules();
@@ -100,24 +94,8 @@ private:
     ui::Notice* notice_ = nullptr;
     QWidget* canvas_ = nullptr;
 
+    // Every control of the design, in its order.
+    std::array<QWidget*, design::kControls.size()> controls_{};
     QTimer* Timer = nullptr;
-    ui::Panel* ManagementPanel = nullptr;
-    ui::Panel* HeadManagementPanel = nullptr;
-    ui::Command* StartingPanel = nullptr;
-    ui::Command* StopPanel = nullptr;
-    ui::Command* TaraPanel = nullptr;
-    ui::Panel* ManageBoltPanel = nullptr;
-    ui::Panel* HeadManageBoltPanel = nullptr;
-    ui::Command* InBoltPanel = nullptr;
-    ui::Command* OutBoltPanel = nullptr;
-    ui::Panel* DoseExcPanel = nullptr;
-    ui::Panel* WeightPanel = nullptr;
-    ui::Panel* BunkPanel = nullptr;
-    ui::Picture* OpnBoltTopImage = nullptr;
-    ui::Picture* ClsBoltTopImage = nullptr;
-    ui::Picture* DosatopImage = nullptr;
-    ui::Shape* CmpntShape = nullptr;
-    ui::Picture* OpnBoltBotImage = nullptr;
-    ui::Picture* ClsBoltBotImage = nullptr;
     ui::StatusBar* StatusBar = nullptr;
 };

@@ -17,7 +17,7 @@ class Panel : public QWidget {
     Q_OBJECT
 
 public:
-    using Bevel = ui::Bevel;
+    using Bevel = design::Bevel;
 
     explicit Panel(QWidget* parent = nullptr);
 

@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/artwork/jpeg_decoder.h"
+#include "jpeg/decoder.h"
 #include "ui/artwork/screen_image.h"
 
 namespace ui {

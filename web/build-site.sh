@@ -1,10 +1,12 @@
 #!/bin/sh
 # Builds the console's static web site into OUTDIR (index.html at its root):
 # the page and its stylesheet generated from the window design, its one
-# script, the weigher's core compiled to WebAssembly, the hopper pictures
-# decoded by the program's own JPEG decoder and saved as PNG, and the caption
-# font cut down to the characters the console shows, the web app's manifest
-# and icons, and the service worker that keeps the site for offline use.
+# script (joined from web/console/), the weigher's core compiled to
+# WebAssembly, the hopper pictures decoded by the program's own JPEG decoder
+# and saved as PNG, and the caption font cut down to the characters the
+# console shows, the web app's manifest and icons, and the service worker
+# that keeps the site for offline use with the build's version
+# (version.json) that it checks on each load.
 #
 # Usage: web/build-site.sh OUTDIR
 #
@@ -93,9 +95,11 @@ trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
 
 "$generate_page" "$font" "$stage" || fail "the page could not be generated"
-# One script: the regional reader and the page's binding inside one
-# function, so that neither leaves a global behind. The reader is kept as
-# a function of its own, whose text the page's helper thread runs too.
+# One script: the regional reader and the page's binding, whose parts are
+# joined in this order (core.js says what each holds), inside one function,
+# so that neither leaves a global behind. The reader is kept as a function
+# of its own, whose text the page's helper thread runs too.
+parts="core show ticks input workarounds start"
 {
     echo "(function () {"
     echo "function regionalModule(module) {"
@@ -106,7 +110,11 @@ mkdir -p "$stage/core" "$stage/pictures" "$stage/fonts"
     echo "  regionalModule(module);"
     echo "  return module.exports;"
     echo "})();"
-    cat "$here/console.js"
+    for part in $parts; do
+        [ -f "$here/console/$part.js" ] || fail "$here/console/$part.js is missing"
+        cat "$here/console/$part.js"
+        echo
+    done
     echo "})();"
 } >"$stage/console.js"
 cp "$core/dozator_core.js" "$core/dozator_core.wasm" "$core/dozator_core_embedded.js" "$stage/core/"
@@ -122,30 +130,10 @@ rm "$stage/page-text.txt"
     echo
     cat "$licence"
 } >"$stage/fonts/LICENSE.txt"
-# The service worker, versioned by the content of every file it keeps: the
-# whole site but the copy of the core for pages opened from disk, which
-# cannot use it.
-/usr/bin/python3 - "$stage" "$here/service-worker.js" <<'PYTHON' || fail "the service worker could not be written"
-import hashlib, json, os, sys
-site, template = sys.argv[1], sys.argv[2]
-files = sorted(
-    os.path.relpath(os.path.join(folder, name), site)
-    for folder, _, names in os.walk(site) for name in names)
-files = [f for f in files if f != "core/dozator_core_embedded.js"]
-digest = hashlib.sha256()
-for name in files:
-    digest.update(name.encode() + b"\0")
-    with open(os.path.join(site, name), "rb") as content:
-        digest.update(content.read())
-listed = ["./"] + files
-with open(template, encoding="utf-8") as source:
-    text = source.read()
-if "@VERSION@" not in text or "[/* @FILES@ */]" not in text:
-    sys.exit("service-worker.js lacks its @VERSION@ or [/* @FILES@ */] place")
-text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("[/* @FILES@ */]", json.dumps(listed))
-with open(os.path.join(site, "service-worker.js"), "w", encoding="utf-8") as out:
-    out.write(text)
-PYTHON
+# The service worker and version.json, versioned by the content of every
+# file the worker keeps.
+/usr/bin/python3 "$here/stamp-site.py" "$stage" "$here/service-worker.js" ||
+    fail "the service worker could not be written"
 chmod -R a+rX "$stage"
 
 rm -rf "$out"

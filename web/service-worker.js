@@ -5,7 +5,7 @@
 // copy is always one whole build: a new build changes this file's text
 // (its version and list), the browser installs it on that load, and the new
 // worker takes over at once and drops the old copy. The site's build fills
-// in VERSION and FILES.
+// in VERSION and FILES (web/stamp-site.py).
 //
 // Neither way goes through the browser's HTTP cache unasked: a plain static
 // server (nginx, Apache, IIS, Python's http.server) sends no Cache-Control,
@@ -13,16 +13,27 @@
 // The network is asked to revalidate what passes through, and what goes
 // into the kept copy is fetched anew, so that the copy named after a build
 // holds that build.
+//
+// Revalidation alone misses a build rolled back: copied over with its
+// older file times kept (`cp -a`), each of its files is older than the one
+// the browser holds, and a server that compares times only answers 304.
+// So each load first asks for the served build's version.json, past every
+// cache: a file whose digest there differs from this worker's is fetched
+// anew, and a served build other than this worker's fetches the worker's
+// own script anew before the browser's update check, which revalidates it.
 "use strict";
 
 var VERSION = "@VERSION@";
-var FILES = [/* @FILES@ */];
+// Every file kept, by the digest of its content ("./" is the page).
+var FILES = {/* @FILES@ */};
 var CACHE = "dozator-" + VERSION;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE)
     .then(function (cache) {
-      return cache.addAll(FILES.map(function (file) { return new Request(file, { cache: "reload" }); }));
+      return cache.addAll(Object.keys(FILES).map(function (file) {
+        return new Request(file, { cache: "reload" });
+      }));
     })
     .then(function () { return self.skipWaiting(); }));
 });
@@ -37,18 +48,66 @@ self.addEventListener("activate", function (event) {
     .then(function () { return self.clients.claim(); }));
 });
 
-// The HTTP cache's default becomes a revalidation; a mode the request
+// The served build's version and digests, or null where it cannot be had
+// (offline, or a server without the file): asked for anew with each page
+// and kept for the page's own requests.
+var served = null;
+
+function servedBuild(anew) {
+  if (anew || !served) {
+    served = fetch("version.json", { cache: "no-store" })
+      .then(function (response) { return response.ok ? response.json() : null; })
+      .catch(function () { return null; });
+  }
+  return served;
+}
+
+// The site's file a request names, as FILES names it; null outside the site.
+function fileOf(request) {
+  var scope = new URL(self.registration.scope);
+  var url = new URL(request.url);
+  if (url.origin !== scope.origin || url.pathname.indexOf(scope.pathname) !== 0) return null;
+  return url.pathname.slice(scope.pathname.length) || "./";
+}
+
+// The HTTP cache's default, and a revalidation, become a fetch anew for a
+// file the served build holds in another version than this worker's;
+// otherwise the default becomes a revalidation, and a mode the request
 // names itself (a reload's "reload" or "no-cache") stays.
-function revalidated(request) {
-  return request.cache === "default" ? "no-cache" : request.cache;
+function cacheMode(request, build) {
+  var asked = request.cache;
+  var file = fileOf(request);
+  var differs = build && build.files && file !== null && build.files[file] !== FILES[file];
+  if (differs && (asked === "default" || asked === "no-cache")) return "reload";
+  return asked === "default" ? "no-cache" : asked;
+}
+
+// The browser checks for a new worker by revalidating this script, which a
+// build rolled back answers with 304: fetched anew first, the check finds
+// the served build's worker in the HTTP cache.
+function renewWorker() {
+  return fetch("service-worker.js", { cache: "reload" })
+    .then(function () { return self.registration.update(); })
+    .catch(function () { /* offline: the next load tries again */ });
 }
 
 self.addEventListener("fetch", function (event) {
   if (event.request.method !== "GET") return;
   var request = event.request;
-  event.respondWith(fetch(request, { cache: revalidated(request) }).catch(function (error) {
-    return caches.open(CACHE)
-      .then(function (cache) { return cache.match(request, { ignoreSearch: true }); })
-      .then(function (kept) { if (kept) return kept; throw error; });
-  }));
+  var build = servedBuild(request.mode === "navigate");
+  // Not an extension of this event: Chromium (156) activates the new
+  // worker only once this one has no event left, so an update awaited here
+  // left it waiting.
+  if (request.mode === "navigate") {
+    build.then(function (found) {
+      if (found && found.version !== VERSION) renewWorker();
+    });
+  }
+  event.respondWith(build
+    .then(function (found) { return fetch(request, { cache: cacheMode(request, found) }); })
+    .catch(function (error) {
+      return caches.open(CACHE)
+        .then(function (cache) { return cache.match(request, { ignoreSearch: true }); })
+        .then(function (kept) { if (kept) return kept; throw error; });
+    }));
 });

@@ -26,6 +26,14 @@ struct Presented {
     const std::wstring& Description() const { return told.empty() ? face.description : told; }
 };
 
+// Posted to a command by its default action: the command runs from the
+// window's own message loop, after the screen reader's cross-process call
+// has returned, as a click's does, rather than inside that call.
+UINT PressMessage() {
+    static const UINT message = RegisterWindowMessageW(L"DozatorAccessiblePress");
+    return message;
+}
+
 HRESULT GiveText(const std::wstring& text, BSTR* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -219,8 +227,7 @@ public:
         if (!presented->face.command || !presented->press) return DISP_E_MEMBERNOTFOUND;
         // A disabled command is deaf, as to a click.
         if (!IsWindowEnabled(hwnd_)) return E_FAIL;
-        presented->press();
-        return S_OK;
+        return PostMessageW(hwnd_, PressMessage(), 0, 0) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -285,6 +292,11 @@ LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         } else if (wParam == kWithFocus && face.command) {
             (*presented)->told = phrase;
         }
+        return 0;
+    }
+    if (message == PressMessage() && message != 0) {
+        // Disabled since the action was asked for: deaf, as to a click.
+        if (face.command && (*presented)->press && IsWindowEnabled(hwnd)) (*presented)->press();
         return 0;
     }
     switch (message) {

@@ -7,6 +7,20 @@
 
 namespace win {
 
+namespace {
+
+// A child's unused tilt goes up to its parent, as Windows' DefWindowProc
+// sends it (and a wheel). Wine 8's DefWindowProc passes the wheel up but
+// drops the tilt (WM_MOUSEHWHEEL) of a child.
+LRESULT PassTiltToParent(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const HWND parent = GetParent(hwnd);
+    if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent)
+        return SendMessageW(parent, WM_MOUSEHWHEEL, wParam, lParam);
+    return DefWindowProcW(hwnd, WM_MOUSEHWHEEL, wParam, lParam);
+}
+
+}  // namespace
+
 ChildWindow::~ChildWindow() {
     // Messages the window still gets while its parent destroys it reach
     // DefWindowProc alone.
@@ -83,6 +97,8 @@ LRESULT ChildWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PaintSafely(reinterpret_cast<HDC>(wParam), client);
             return 0;
         }
+        case WM_MOUSEHWHEEL:
+            return PassTiltToParent(hwnd_, wParam, lParam);
         default:
             return DefWindowProcW(hwnd_, message, wParam, lParam);
     }

@@ -1,5 +1,9 @@
 #include "win/classic_look.h"
 
+#include <vector>
+
+#include "present/bevel_ring.h"
+
 namespace win::classic {
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
@@ -13,30 +17,24 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
 
 namespace {
 
-void FillStrip(HDC dc, const Scaler& scale, int left, int top, int width, int height,
-               COLORREF colour) {
-    Fill(dc, scale.Device(left, top, width, height), colour);
+// Fills the strips of bevel-ring layers inside `bounds`, as laid out by
+// present/bevel_ring.h.
+void PaintRings(HDC dc, const Scaler& scale, const RECT& bounds,
+                const std::vector<present::RingLayer>& layers) {
+    const design::Rect at{bounds.left, bounds.top, bounds.right - bounds.left,
+                          bounds.bottom - bounds.top};
+    for (const present::Strip& strip : present::StripsOf(at, layers))
+        Fill(dc, scale.Device(strip.rect.left, strip.rect.top, strip.rect.width, strip.rect.height),
+             Colour(strip.colour));
 }
 
 }  // namespace
 
 void PaintBevelRing(HDC dc, const Scaler& scale, const RECT& bounds, int inset, int width,
                     bool raised) {
-    const COLORREF light = Colour(design::kHighlight);
-    const COLORREF dark = Colour(design::kShadow);
-    const COLORREF topLeft = raised ? light : dark;
-    const COLORREF bottomRight = raised ? dark : light;
-    for (int layer = inset; layer < inset + width; ++layer) {
-        const int left = bounds.left + layer;
-        const int top = bounds.top + layer;
-        const int w = bounds.right - bounds.left - 2 * layer;
-        const int h = bounds.bottom - bounds.top - 2 * layer;
-        if (w <= 0 || h <= 0) return;
-        FillStrip(dc, scale, left, top, w - 1, 1, topLeft);
-        FillStrip(dc, scale, left, top, 1, h - 1, topLeft);
-        FillStrip(dc, scale, left, top + h - 1, w, 1, bottomRight);
-        FillStrip(dc, scale, left + w - 1, top, 1, h, bottomRight);
-    }
+    PaintRings(
+        dc, scale, bounds,
+        present::Ring(inset, width, raised ? design::Bevel::Raised : design::Bevel::Lowered));
 }
 
 void PaintFocusRect(HDC dc, const Scaler& scale, const RECT& frame, COLORREF under) {
@@ -64,8 +62,7 @@ RECT FaceInside(const RECT& bounds, int bevelWidth) {
 
 void PaintFace(HDC dc, const Scaler& scale, const RECT& logicalBounds, const Face& face, HFONT font,
                std::wstring_view caption, bool focusCue) {
-    PaintBevelRing(dc, scale, logicalBounds, 0, face.bevelWidth, true);
-    PaintBevelRing(dc, scale, logicalBounds, face.bevelWidth, face.bevelWidth, face.innerRaised);
+    PaintRings(dc, scale, logicalBounds, present::FaceRings(face.bevelWidth, face.inner));
     const RECT inside = FaceInside(logicalBounds, face.bevelWidth);
     if (inside.right > inside.left && inside.bottom > inside.top)
         Fill(dc,

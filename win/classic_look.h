@@ -59,7 +59,7 @@ void PaintFocusRect(HDC dc, const Scaler& scale, const RECT& frame, COLORREF und
 
 struct Face {
     int bevelWidth = 1;
-    bool innerRaised = true;
+    design::Bevel inner = design::Bevel::Raised;
     COLORREF color = Colour(design::kButtonFace);
     COLORREF captionColor = Colour(design::kBlack);
 };

@@ -24,7 +24,7 @@ bool Command::GivesCommand(WPARAM key, LPARAM keyData, bool modifierHeld) {
 }
 
 Command::Command(HWND parent, const design::Control& design)
-    : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
+    : face_{design.bevelWidth, design.inner, classic::Colour(design.color),
             classic::Colour(design.fontColor)},
       fontSize_(design.font.pixelSize),
       caption_(Wide(design.caption)) {
@@ -38,9 +38,9 @@ Command::Command(HWND parent, const design::Control& design)
            0, r.left, r.top, r.width, r.height, parent);
 }
 
-void Command::SetInnerRaised(bool raised) {
-    if (face_.innerRaised == raised) return;
-    face_.innerRaised = raised;
+void Command::SetInnerBevel(design::Bevel bevel) {
+    if (face_.inner == bevel) return;
+    face_.inner = bevel;
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -57,8 +57,8 @@ void Command::Paint(HDC dc, const RECT&) const {
     const bool cue =
         GetFocus() == hwnd() && (SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
     const classic::Scaler scale = Scale();
-    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
-                       caption_, cue);
+    classic::PaintFace(dc, scale, LogicalBounds(), face_,
+                       ConsoleFont(scale.Px(fontSize_), scale.dpi), caption_, cue);
 }
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -23,7 +23,7 @@ class Command : public ChildWindow {
 public:
     Command(HWND parent, const design::Control& design);
 
-    void SetInnerRaised(bool raised);
+    void SetInnerBevel(design::Bevel bevel);
     void SetEnabled(bool enabled);
     bool Enabled() const { return IsWindowEnabled(hwnd()) != FALSE; }
     const std::wstring& Caption() const { return caption_; }

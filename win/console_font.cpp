@@ -1,6 +1,7 @@
 #include "win/console_font.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "design/console.h"
@@ -17,12 +18,27 @@ HFONT MakeFont(std::wstring_view face, int pixelSize, DWORD quality) {
                        name.c_str());
 }
 
-// The pixel heights the console's captions use.
-std::vector<int> CaptionSizes() {
+// The pixel heights the console's captions use at `dpi`.
+std::vector<int> CaptionSizes(int dpi) {
     std::vector<int> sizes{design::kWindow.font.pixelSize, design::kStatusBar.font.pixelSize};
     for (const design::Control& control : design::kControls)
         sizes.push_back(control.font.pixelSize);
+    for (int& size : sizes) size = MulDiv(size, dpi, USER_DEFAULT_SCREEN_DPI);
     return sizes;
+}
+
+// Whether the selected font is the face asked for, drawn from outlines: a
+// bitmap face has no outline to give, and a missing face is stood in for
+// by another of another name.
+bool DrawsFromOutlines(HDC dc, std::wstring_view face, wchar_t sample) {
+    wchar_t name[LF_FACESIZE] = L"";
+    GetTextFaceW(dc, LF_FACESIZE, name);
+    if (CompareStringOrdinal(name, -1, face.data(), static_cast<int>(face.size()), TRUE) !=
+        CSTR_EQUAL)
+        return false;
+    GLYPHMETRICS metrics{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    return GetGlyphOutlineW(dc, sample, GGO_NATIVE, &metrics, 0, nullptr, &identity) != GDI_ERROR;
 }
 
 bool IsTrueType(HDC dc, HFONT font) {
@@ -51,7 +67,9 @@ std::wstring ConsoleCharacters() {
     return characters;
 }
 
-bool FaceShows(HDC dc, std::wstring_view face, int pixelSize, std::wstring_view characters) {
+bool FaceShows(HDC dc, std::wstring_view face, int pixelSize, std::wstring_view characters,
+               bool outline) {
+    if (characters.empty()) return false;
     const HFONT font = MakeFont(face, pixelSize, DEFAULT_QUALITY);
     if (!font) return false;
     const HGDIOBJ was = SelectObject(dc, font);
@@ -59,46 +77,64 @@ bool FaceShows(HDC dc, std::wstring_view face, int pixelSize, std::wstring_view 
     const DWORD converted =
         GetGlyphIndicesW(dc, characters.data(), static_cast<int>(characters.size()), glyphs.data(),
                          GGI_MARK_NONEXISTING_GLYPHS);
+    const bool drawable = !outline || DrawsFromOutlines(dc, face, characters.front());
     SelectObject(dc, was);
     DeleteObject(font);
-    if (converted == GDI_ERROR || converted != characters.size()) return false;
+    if (!drawable || converted == GDI_ERROR || converted != characters.size()) return false;
     for (WORD glyph : glyphs)
         if (glyph == 0xFFFF) return false;
     return true;
 }
 
 std::wstring ChooseFace(HDC dc, std::span<const std::wstring_view> faces,
-                        std::wstring_view characters) {
+                        std::wstring_view characters, int dpi) {
+    const bool outline = !UsesDesignFaces(dpi);
     for (std::wstring_view face : faces) {
         bool shows = true;
-        for (int size : CaptionSizes()) shows = shows && FaceShows(dc, face, size, characters);
+        for (int size : CaptionSizes(dpi))
+            shows = shows && FaceShows(dc, face, size, characters, outline);
         if (shows) return std::wstring(face);
     }
     return std::wstring(faces.back());
 }
 
-const std::wstring& ConsoleFace() {
-    static const std::wstring face = [] {
-        const HDC dc = GetDC(nullptr);
-        std::wstring chosen = ChooseFace(dc, kConsoleFaces, ConsoleCharacters());
-        ReleaseDC(nullptr, dc);
-        return chosen;
-    }();
-    return face;
+const std::wstring& ConsoleFace(int dpi) {
+    // One face for the design's DPI, one for every other: an outline face
+    // shows alike at every size.
+    static std::map<bool, std::wstring> chosen;
+    const bool design = UsesDesignFaces(dpi);
+    if (const auto found = chosen.find(design); found != chosen.end()) return found->second;
+    const HDC dc = GetDC(nullptr);
+    std::wstring face = design ? ChooseFace(dc, kConsoleFaces, ConsoleCharacters(), dpi)
+                               : ChooseFace(dc, kScalableFaces, ConsoleCharacters(), dpi);
+    ReleaseDC(nullptr, dc);
+    return chosen.emplace(design, std::move(face)).first->second;
 }
 
-HFONT ConsoleFont(int pixelSize) {
-    static std::map<int, HFONT> fonts;
-    if (const auto found = fonts.find(pixelSize); found != fonts.end()) return found->second;
-    HFONT font = MakeFont(ConsoleFace(), pixelSize, DEFAULT_QUALITY);
+namespace {
+
+HFONT FontOfFace(const std::wstring& face, int pixelSize) {
+    static std::map<std::pair<std::wstring, int>, HFONT> fonts;
+    const auto key = std::make_pair(face, pixelSize);
+    if (const auto found = fonts.find(key); found != fonts.end()) return found->second;
+    HFONT font = MakeFont(face, pixelSize, DEFAULT_QUALITY);
     const HDC dc = GetDC(nullptr);
     if (IsTrueType(dc, font)) {
         DeleteObject(font);
-        font = MakeFont(ConsoleFace(), pixelSize, ANTIALIASED_QUALITY);
+        font = MakeFont(face, pixelSize, ANTIALIASED_QUALITY);
     }
     ReleaseDC(nullptr, dc);
-    fonts.emplace(pixelSize, font);
+    fonts.emplace(key, font);
     return font;
+}
+
+}  // namespace
+
+HFONT ConsoleFont(int pixelSize, int dpi) { return FontOfFace(ConsoleFace(dpi), pixelSize); }
+
+HFONT ScalableConsoleFont(int pixelSize) {
+    // Any DPI but the design's picks the outline face.
+    return FontOfFace(ConsoleFace(2 * USER_DEFAULT_SCREEN_DPI), pixelSize);
 }
 
 }  // namespace win

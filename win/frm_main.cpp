@@ -23,28 +23,6 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr int kIconResource = 1;  // dozator.rc
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-// The weigher's command of each command panel, in Tab order.
-constexpr auto kTabCommands = [] {
-    std::array<sim::Command, design::kTabOrder.size()> commands{};
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        commands[i] = sim::CommandNamed(design::kTabOrder[i]).value();
-    return commands;
-}();
-
-// The level bar keeps the design's columns; the readout its column.
-constexpr design::Rect kLevelBar = design::Find("CmpntShape").rect;
-constexpr int kWeightPanelLeft = design::Find("WeightPanel").rect.left;
-
-template <typename Available>
-int NextAvailable(int from, int step, int count, Available available) {
-    const int origin = from >= 0 ? from : (step > 0 ? -1 : count);
-    for (int i = 1; i <= count; ++i) {
-        const int at = ((origin + step * i) % count + count) % count;
-        if (available(at)) return at;
-    }
-    return -1;
-}
-
 }  // namespace
 
 int StartupShowCommand(int requested) {
@@ -88,6 +66,7 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
            frame.right - frame.left, frame.bottom - frame.top, owner);
     // The monitor the window opens on may have a DPI of its own.
     SetDpi(static_cast<int>(GetDpiForWindow(hwnd())));
+    SetIcons(Scale().dpi);
     if (const int dpi = Scale().dpi; dpi != static_cast<int>(GetDpiForSystem())) {
         const RECT onMonitor = DesignedWindowRect(dpi);
         SetWindowPos(hwnd(), nullptr, onMonitor.left, onMonitor.top,
@@ -107,6 +86,31 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
 
 TFrmMain::~TFrmMain() {
     if (hwnd()) DestroyWindow(hwnd());
+    for (HICON icon : {bigIcon_, smallIcon_})
+        if (icon) DestroyIcon(icon);
+}
+
+void TFrmMain::SetIcons(int dpi) {
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    auto load = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, static_cast<UINT>(dpi)),
+                                             GetSystemMetricsForDpi(height, static_cast<UINT>(dpi)),
+                                             LR_DEFAULTCOLOR));
+    };
+    const HICON big = load(SM_CXICON, SM_CYICON);
+    const HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    if (!big || !small) {
+        for (HICON icon : {big, small})
+            if (icon) DestroyIcon(icon);
+        return;  // the class's icons stay
+    }
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    for (HICON icon : {bigIcon_, smallIcon_})
+        if (icon) DestroyIcon(icon);
+    bigIcon_ = big;
+    smallIcon_ = small;
 }
 
 void TFrmMain::ReadSettings() { settings_ = ReadRegionalSettings(locale_); }
@@ -148,22 +152,14 @@ void TFrmMain::BuildControls() {
         built.push_back(window->hwnd());
         controls_.push_back(std::move(window));
     }
-    auto find = [this]<typename T>(T*& member, std::string_view name) {
-        member = static_cast<T*>(
+    auto find = [this](Command*& member, std::string_view name) {
+        member = static_cast<Command*>(
             controls_[static_cast<std::size_t>(design::IndexOf(kControls, name))].get());
     };
-    find(WeightPanel, "WeightPanel");
-    find(CmpntShape, "CmpntShape");
-    find(OpnBoltTopImage, "OpnBoltTopImage");
-    find(ClsBoltTopImage, "ClsBoltTopImage");
-    find(OpnBoltBotImage, "OpnBoltBotImage");
-    find(ClsBoltBotImage, "ClsBoltBotImage");
-    for (int i = 0; i < kCommandCount; ++i) {
-        find(commands_[static_cast<std::size_t>(i)],
-             design::kTabOrder[static_cast<std::size_t>(i)]);
-        Command* command = commands_[static_cast<std::size_t>(i)];
-        const sim::Command which = kTabCommands[static_cast<std::size_t>(i)];
-        command->onClick = [this, which] {
+    for (const sim::CommandPanel& panel : sim::kCommandPanels) {
+        Command*& command = commands_[static_cast<std::size_t>(panel.command)];
+        find(command, panel.name);
+        command->onClick = [this, which = panel.command] {
             sim::ClickPanel(weigher_, which, settings_);
             ShowRecords();
         };
@@ -200,35 +196,21 @@ void TFrmMain::PlaceControls() {
     scrollArea_->SetDpi(scale.dpi);
     scrollArea_->SetContentSize(scale.Px(design::kWindow.controlsWidth),
                                 scale.Px(design::kWindow.controlsHeight));
-    for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const design::Rect& r = kControls[i].rect;
-        controls_[i]->Place(
-            {origins_[i].x, origins_[i].y, origins_[i].x + r.width, origins_[i].y + r.height},
-            ParentOrigin(kControls[i]), scale.dpi);
-    }
-    // The moving readout and the bar where the records have them.
-    PlaceWeightPanel();
-    PlaceLevelBar();
+    // The moving readout and the bar where the records shown have them.
+    for (std::size_t i = 0; i < kControls.size(); ++i)
+        PlaceControl(i, present::StateOf(shown_, kControls[i]).rect);
+}
+
+void TFrmMain::PlaceControl(std::size_t index, const design::Rect& rect) {
+    const POINT parent = ParentOrigin(kControls[index]);
+    controls_[index]->Place({parent.x + rect.left, parent.y + rect.top, parent.x + rect.right(),
+                             parent.y + rect.bottom()},
+                            parent, Scale().dpi);
 }
 
 POINT TFrmMain::ParentOrigin(const design::Control& control) const {
     if (control.parent.empty()) return {0, 0};
     return origins_[static_cast<std::size_t>(design::IndexOf(kControls, control.parent))];
-}
-
-void TFrmMain::PlaceWeightPanel() {
-    const design::Control& panel = design::Find("WeightPanel");
-    const POINT parent = ParentOrigin(panel);
-    const int top = parent.y + weigher_.Display.WeightPanelTop;
-    WeightPanel->Place({parent.x + kWeightPanelLeft, top,
-                        parent.x + kWeightPanelLeft + panel.rect.width, top + panel.rect.height},
-                       parent, Scale().dpi);
-}
-
-void TFrmMain::PlaceLevelBar() {
-    const sim::DisplayRecords& d = weigher_.Display;
-    CmpntShape->SetRows(kLevelBar.left, d.CmpntShapeTop, kLevelBar.width, d.CmpntShapeHeight,
-                        ParentOrigin(design::Find("CmpntShape")), Scale().dpi);
 }
 
 void TFrmMain::Layout() {
@@ -247,58 +229,58 @@ void TFrmMain::TimerTimer() {
 }
 
 void TFrmMain::ShowRecords() {
-    const sim::DisplayRecords& d = weigher_.Display;
-    // What the rule just run did that is told: nothing while the load
-    // moves, one phrase when a motion ends or a command changes the load.
-    const std::wstring told = Wide(sim::Announcement(weigher_));
-    bool toldWithFocus = false;
-    if (d.WeightPanelCaption != shown_.WeightPanelCaption)
-        WeightPanel->SetCaption(Wide(d.WeightPanelCaption));
-    if (d.WeightPanelTop != shown_.WeightPanelTop) PlaceWeightPanel();
-    if (d.CmpntShapeHeight != shown_.CmpntShapeHeight || d.CmpntShapeTop != shown_.CmpntShapeTop)
-        PlaceLevelBar();
-    if (d.ClockText != shown_.ClockText)
-        statusBar_->SetPartText(StatusBar::kPartCount - 1, Wide(d.ClockText));
-
-    for (int i = 0; i < kCommandCount; ++i) {
-        const sim::PanelRecord& record = sim::PanelOf(d, kTabCommands[static_cast<std::size_t>(i)]);
-        Command* command = commands_[static_cast<std::size_t>(i)];
-        command->SetInnerRaised(record.InnerBevel == sim::Bevel::Raised);
-        if (record.Enabled) command->SetEnabled(true);
-    }
-    // The focus moves once, to the next command the final records make
-    // available, before any command is disabled.
-    auto enabled = [&d](int i) {
-        return sim::PanelOf(d, kTabCommands[static_cast<std::size_t>(i)]).Enabled;
-    };
-    if (const int focused = FocusedCommand(); focused >= 0 && !enabled(focused)) {
-        const int next = NextAvailable(focused, +1, kCommandCount, enabled);
-        if (next >= 0) {
-            FocusCommand(next, told);
-            toldWithFocus = !told.empty();
-        } else {
-            SetFocus(hwnd());
-        }
-    }
-    for (int i = 0; i < kCommandCount; ++i)
-        if (!enabled(i)) commands_[static_cast<std::size_t>(i)]->SetEnabled(false);
-    OpnBoltTopImage->SetShown(d.OpnBoltTopImageVisible);
-    ClsBoltTopImage->SetShown(d.ClsBoltTopImageVisible);
-    OpnBoltBotImage->SetShown(d.OpnBoltBotImageVisible);
-    ClsBoltBotImage->SetShown(d.ClsBoltBotImageVisible);
-    shown_ = d;
-    if (!toldWithFocus) RaiseAlert(hwnd(), told);
+    const present::Presentation shown = present::Present(weigher_, &shown_, FocusedCommand());
+    shown_ = weigher_.Display;
+    const std::wstring told = Wide(shown.phrase);
+    for (const present::Change& change : shown.changes)
+        Apply(change, shown.telling == present::Telling::WithFocus ? told : std::wstring());
+    if (shown.telling == present::Telling::Notice) RaiseAlert(hwnd(), told);
 }
 
-int TFrmMain::FocusedCommand() const {
+void TFrmMain::Apply(const present::Change& change, std::wstring_view toldWithFocus) {
+    using What = present::Change::What;
+    // A caption changes on a panel, a bevel on a command, a visibility on a
+    // picture (the records hold no other).
+    ChildWindow* const control = controls_[change.control].get();
+    switch (change.what) {
+        case What::Caption:
+            static_cast<Panel*>(control)->SetCaption(Wide(change.text));
+            return;
+        case What::Place:
+            PlaceControl(change.control, change.rect);
+            return;
+        case What::Clock:
+            statusBar_->SetPartText(StatusBar::kPartCount - 1, Wide(change.text));
+            return;
+        case What::Bevel:
+            static_cast<Command*>(control)->SetInnerBevel(change.bevel);
+            return;
+        case What::Enable:
+        case What::Disable:
+            static_cast<Command*>(control)->SetEnabled(change.what == What::Enable);
+            return;
+        case What::Visible:
+            static_cast<Picture*>(control)->SetShown(change.on);
+            return;
+        case What::Focus:
+            if (change.command)
+                FocusCommand(*change.command, toldWithFocus);
+            else
+                SetFocus(hwnd());
+            return;
+    }
+}
+
+std::optional<sim::Command> TFrmMain::FocusedCommand() const {
     const HWND focused = GetFocus();
-    for (int i = 0; i < kCommandCount; ++i)
-        if (commands_[static_cast<std::size_t>(i)]->hwnd() == focused) return i;
-    return -1;
+    for (const sim::CommandPanel& panel : sim::kCommandPanels)
+        if (commands_[static_cast<std::size_t>(panel.command)]->hwnd() == focused)
+            return panel.command;
+    return std::nullopt;
 }
 
-void TFrmMain::FocusCommand(int index, std::wstring_view told) {
-    Command* command = commands_[static_cast<std::size_t>(index)];
+void TFrmMain::FocusCommand(sim::Command which, std::wstring_view told) {
+    Command* command = commands_[static_cast<std::size_t>(which)];
     // Set before the focus arrives, so that a reader reads it with the
     // name; its own description otherwise.
     TellWithFocus(command->hwnd(), told);
@@ -313,10 +295,8 @@ void TFrmMain::ShowKeyboardCues() {
 
 void TFrmMain::FocusNextCommand(bool forward) {
     ShowKeyboardCues();
-    const int to = NextAvailable(FocusedCommand(), forward ? +1 : -1, kCommandCount, [this](int i) {
-        return commands_[static_cast<std::size_t>(i)]->Enabled();
-    });
-    if (to >= 0) FocusCommand(to);
+    if (const auto to = present::NextAvailable(shown_, FocusedCommand(), forward))
+        FocusCommand(*to);
 }
 
 LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -334,6 +314,7 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // system's suggested rectangle keeps the window's place, and
             // every control is placed and painted at the new scale.
             SetDpi(HIWORD(wParam));
+            SetIcons(HIWORD(wParam));
             if (statusBar_) PlaceControls();
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
@@ -355,17 +336,24 @@ LRESULT TFrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTINGCHANGE:
             if (AnnouncesRegionalChange(reinterpret_cast<const wchar_t*>(lParam))) ReadSettings();
             break;
-        case WM_ACTIVATE:
-            // The command that had the focus gets it back with the window.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                focusWhenInactive_ = GetFocus();
-            } else {
-                const HWND to = focusWhenInactive_ && IsChild(hwnd(), focusWhenInactive_) &&
-                                        IsWindowEnabled(focusWhenInactive_)
-                                    ? focusWhenInactive_
-                                    : hwnd();
-                SetFocus(to);
-            }
+        case WM_ACTIVATE: {
+            if (LOWORD(wParam) == WA_INACTIVE) focusWhenInactive_ = GetFocus();
+            // The system's handling first: it gives the window the focus
+            // unless it is activated minimised.
+            const LRESULT result = ChildWindow::HandleMessage(message, wParam, lParam);
+            // The command that had the focus gets it back with the window,
+            // but not while the window is minimised (HIWORD): the keys of a
+            // minimised window go to no control. Restored, it is activated
+            // again.
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 && focusWhenInactive_ &&
+                IsChild(hwnd(), focusWhenInactive_) && IsWindowEnabled(focusWhenInactive_))
+                SetFocus(focusWhenInactive_);
+            return result;
+        }
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            // The wheel comes to the focus; the scroll area takes it.
+            if (scrollArea_) return SendMessageW(scrollArea_->hwnd(), message, wParam, lParam);
             return 0;
         case WM_NCHITTEST: {
             const LRESULT hit = ChildWindow::HandleMessage(message, wParam, lParam);

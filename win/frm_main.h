@@ -9,10 +9,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "design/console.h"
+#include "present/presenter.h"
 #include "sim/weigher.h"
 #include "win/child_window.h"
 #include "win/regional_settings.h"
@@ -20,10 +22,7 @@
 namespace win {
 
 class Command;
-class Panel;
-class Picture;
 class ScrollArea;
-class Shape;
 class StatusBar;
 
 class TFrmMain : public ChildWindow {
@@ -57,20 +56,26 @@ private:
     void Layout();
     // Every control at its design place, scaled to the window's DPI.
     void PlaceControls();
-    void PlaceWeightPanel();
-    void PlaceLevelBar();
+    // A control at `rect`, logical, in its parent.
+    void PlaceControl(std::size_t index, const design::Rect& rect);
     // A control's parent's logical origin in the client area.
     POINT ParentOrigin(const design::Control& control) const;
+    // Applies what the presenter makes of the weigher's records after an
+    // event: the changed controls, the focus handed on, the phrase told.
     void ShowRecords();
+    void Apply(const present::Change& change, std::wstring_view toldWithFocus);
     void ReadSettings();
     // Tab and Shift+Tab: the next or previous command that can be given,
     // round the end; with none focused, the first or the last.
     void FocusNextCommand(bool forward);
     // Gives the command the focus; `told`, the phrase that comes with the
     // move, is read with it.
-    void FocusCommand(int index, std::wstring_view told = {});
-    int FocusedCommand() const;
+    void FocusCommand(sim::Command command, std::wstring_view told = {});
+    std::optional<sim::Command> FocusedCommand() const;
     void ShowKeyboardCues();
+    // The caption's and the taskbar's icons drawn for `dpi` (the icon file
+    // holds each size), replacing those of the last DPI.
+    void SetIcons(int dpi);
 
     Clock clock_;
     LocaleQuery locale_;
@@ -79,20 +84,15 @@ private:
     sim::DisplayRecords shown_;
     UINT taskbarCreated_ = 0;
     HWND focusWhenInactive_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
 
     std::unique_ptr<ScrollArea> scrollArea_;
     std::unique_ptr<StatusBar> statusBar_;
     std::vector<std::unique_ptr<ChildWindow>> controls_;  // the design's order
     std::vector<POINT> origins_;                          // each control's designed logical origin
 
-    static constexpr int kCommandCount = static_cast<int>(design::kTabOrder.size());
-    std::array<Command*, kCommandCount> commands_{};  // Tab order
-    Panel* WeightPanel = nullptr;
-    Shape* CmpntShape = nullptr;
-    Picture* OpnBoltTopImage = nullptr;
-    Picture* ClsBoltTopImage = nullptr;
-    Picture* OpnBoltBotImage = nullptr;
-    Picture* ClsBoltBotImage = nullptr;
+    std::array<Command*, present::kCommandCount> commands_{};  // the commands' order
 };
 
 // The show command the window takes from the one the system starts it

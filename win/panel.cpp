@@ -12,7 +12,7 @@ constexpr wchar_t kClassName[] = L"DozatorPanel";
 }
 
 Panel::Panel(HWND parent, const design::Control& design)
-    : face_{design.bevelWidth, design.inner == design::Bevel::Raised, classic::Colour(design.color),
+    : face_{design.bevelWidth, design.inner, classic::Colour(design.color),
             classic::Colour(design.fontColor)},
       fontSize_(design.font.pixelSize),
       caption_(Wide(design.caption)) {
@@ -34,8 +34,8 @@ void Panel::SetCaption(std::wstring caption) {
 
 void Panel::Paint(HDC dc, const RECT&) const {
     const classic::Scaler scale = Scale();
-    classic::PaintFace(dc, scale, LogicalBounds(), face_, ConsoleFont(scale.Px(fontSize_)),
-                       caption_, false);
+    classic::PaintFace(dc, scale, LogicalBounds(), face_,
+                       ConsoleFont(scale.Px(fontSize_), scale.dpi), caption_, false);
 }
 
 }  // namespace win

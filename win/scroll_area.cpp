@@ -17,6 +17,19 @@ constexpr int kVisibleMargin = 50;
 
 }  // namespace
 
+int WheelPixels(int delta, int lines, int lineStep, int pageStep, bool byPage, int& remainder) {
+    if (byPage) {
+        remainder = 0;
+        return std::clamp(MulDiv(delta, pageStep, WHEEL_DELTA), -pageStep, pageStep);
+    }
+    // The wheel turned back: what an earlier turn left is dropped.
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    remainder += delta * lines * lineStep;
+    const int pixels = remainder / WHEEL_DELTA;
+    remainder -= pixels * WHEEL_DELTA;
+    return std::clamp(pixels, -pageStep, pageStep);
+}
+
 Canvas::Canvas(HWND parent, COLORREF colour) : colour_(colour) {
     Register(kCanvasClass, 0, LoadCursorW(nullptr, IDC_ARROW));
     Create(kCanvasClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
@@ -113,6 +126,28 @@ void ScrollArea::Scroll(int bar, WPARAM request) {
         ScrollTo(position_.x, to);
 }
 
+void ScrollArea::Wheel(bool tilt, WPARAM wParam) {
+    // Qt on X11 turns a wheel with Alt held to the horizontal bar.
+    const bool horizontal = tilt || GetKeyState(VK_MENU) < 0;
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const bool byPage =
+        (GET_KEYSTATE_WPARAM(wParam) & (MK_SHIFT | MK_CONTROL)) != 0 || lines == WHEEL_PAGESCROLL;
+    const RECT client = classic::ClientRect(hwnd());
+    const int pixels =
+        WheelPixels(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<int>(std::min<UINT>(lines, 100)),
+                    Scale().Px(kLineStep), horizontal ? client.right : client.bottom, byPage,
+                    wheelRemainder_[horizontal ? 1 : 0]);
+    // A tilt's positive turn is to the right; a wheel's is up, or to the
+    // left when Alt turns it to the horizontal bar.
+    if (tilt)
+        ScrollTo(position_.x + pixels, position_.y);
+    else if (horizontal)
+        ScrollTo(position_.x - pixels, position_.y);
+    else
+        ScrollTo(position_.x, position_.y - pixels);
+}
+
 void ScrollArea::EnsureVisible(HWND child) {
     RECT rect{};
     GetWindowRect(child, &rect);
@@ -148,6 +183,14 @@ LRESULT ScrollArea::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             Scroll(SB_VERT, wParam);
+            return 0;
+        // Taken here always: the window forwards the wheel it gets to this
+        // area, and a child's unused wheel comes up to it.
+        case WM_MOUSEWHEEL:
+            Wheel(false, wParam);
+            return 0;
+        case WM_MOUSEHWHEEL:
+            Wheel(true, wParam);
             return 0;
         default:
             return ChildWindow::HandleMessage(message, wParam, lParam);

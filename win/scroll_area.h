@@ -9,6 +9,14 @@
 
 namespace win {
 
+// One wheel message's scroll, in device pixels toward the start (up or
+// left) for a positive `delta`, as Qt's scroll area takes a wheel: each
+// notch (WHEEL_DELTA) scrolls `lines` line steps, a finer wheel's part of a
+// notch is kept in `remainder` (1/WHEEL_DELTA pixels) until it makes a
+// whole pixel and dropped when the wheel turns back; with `byPage` (Shift
+// or Ctrl held) a notch scrolls a page; never more than a page at once.
+int WheelPixels(int delta, int lines, int lineStep, int pageStep, bool byPage, int& remainder);
+
 class Canvas : public ChildWindow {
 public:
     Canvas(HWND parent, COLORREF colour);
@@ -44,11 +52,15 @@ private:
     void Layout();
     void ScrollTo(int x, int y);
     void Scroll(int bar, WPARAM request);
+    // WM_MOUSEWHEEL, or WM_MOUSEHWHEEL (`tilt`).
+    void Wheel(bool tilt, WPARAM wParam);
 
     COLORREF colour_;
     int contentWidth_;
     int contentHeight_;
     POINT position_{0, 0};
+    // The parts of a pixel the wheel has turned, per bar.
+    int wheelRemainder_[2] = {0, 0};
     std::unique_ptr<Canvas> canvas_;
 };
 

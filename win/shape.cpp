@@ -1,7 +1,5 @@
 #include "win/shape.h"
 
-#include <algorithm>
-
 #include "win/classic_look.h"
 
 namespace win {
@@ -17,12 +15,6 @@ Shape::Shape(HWND parent, const design::Control& design) : brush_(classic::Colou
     const design::Rect& r = design.rect;
     Create(kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS | (design.visible ? WS_VISIBLE : 0), 0,
            r.left, r.top, r.width, r.height, parent);
-}
-
-void Shape::SetRows(int left, int top, int width, int height, POINT parentOrigin, int dpi) {
-    Place({parentOrigin.x + left, parentOrigin.y + top, parentOrigin.x + left + width,
-           parentOrigin.y + top + std::max(0, height)},
-          parentOrigin, dpi);
 }
 
 void Shape::Paint(HDC dc, const RECT&) const {

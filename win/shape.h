@@ -12,10 +12,6 @@ class Shape : public ChildWindow {
 public:
     Shape(HWND parent, const design::Control& design);
 
-    // The bar's rows in its parent, which lies at `parentOrigin`, in
-    // logical pixels, at `dpi`; a height of 0 or less hides it.
-    void SetRows(int left, int top, int width, int height, POINT parentOrigin, int dpi);
-
 protected:
     void Paint(HDC dc, const RECT& dirty) const override;
 

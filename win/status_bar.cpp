@@ -27,7 +27,31 @@ void PaintSizeGrip(HDC dc, const classic::Scaler& scale, int logicalWidth) {
     }
 }
 
+int TextWidth(HDC dc, HFONT font, std::wstring_view text) {
+    const HGDIOBJ was = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, was);
+    return size.cx;
+}
+
 }  // namespace
+
+std::wstring WithoutDirectionMarks(std::wstring_view text) {
+    auto isMark = [](wchar_t c) {
+        return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+               (c >= 0x2066 && c <= 0x2069);
+    };
+    std::wstring kept;
+    for (wchar_t c : text)
+        if (!isMark(c)) kept.push_back(c);
+    return kept;
+}
+
+HFONT FontThatFits(HDC dc, std::wstring_view text, int room, HFONT console, HFONT scalable) {
+    if (console == scalable || TextWidth(dc, console, text) <= room) return console;
+    return TextWidth(dc, scalable, text) <= room ? scalable : console;
+}
 
 StatusBar::StatusBar(HWND parent) {
     Register(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
@@ -92,9 +116,9 @@ void StatusBar::Paint(HDC dc, const RECT&) const {
     const classic::Scaler scale = BarScale();
     const RECT client = classic::ClientRect(hwnd());
     classic::Fill(dc, client, classic::Colour(design::kButtonFace));
-    const HGDIOBJ was = SelectObject(dc, ConsoleFont(scale.Px(kBar.font.pixelSize)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    const int fontSize = scale.Px(kBar.font.pixelSize);
+    const HFONT console = ConsoleFont(fontSize, scale.dpi);
+    const HGDIOBJ was = SelectObject(dc, console);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, classic::Colour(design::kStatusText));
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
@@ -108,12 +132,15 @@ void StatusBar::Paint(HDC dc, const RECT&) const {
         const RECT inside{part.left + ring, part.top + ring, part.right - ring, part.bottom - ring};
         const std::wstring& text = texts_[static_cast<std::size_t>(i)];
         if (text.empty() || inside.right <= inside.left) continue;
+        const int x = inside.left + scale.Px(kBar.textMargin);
+        SelectObject(
+            dc, FontThatFits(dc, text, inside.right - x, console, ScalableConsoleFont(fontSize)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
         const int y = inside.top + (inside.bottom - inside.top - metrics.tmHeight) / 2;
-        // ETO_IGNORELANGUAGE: every character in the order it is stored,
-        // whatever its direction, as the console's bar shows it.
-        ExtTextOutW(dc, inside.left + scale.Px(kBar.textMargin), y,
-                    ETO_CLIPPED | ETO_IGNORELANGUAGE, &inside, text.data(),
-                    static_cast<UINT>(text.size()), nullptr);
+        const std::wstring drawn = WithoutDirectionMarks(text);
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &inside, drawn.data(), static_cast<UINT>(drawn.size()),
+                    nullptr);
     }
     SelectObject(dc, was);
     PaintSizeGrip(dc, scale, logicalWidth);

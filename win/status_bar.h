@@ -8,11 +8,26 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "design/console.h"
 #include "win/child_window.h"
 
 namespace win {
+
+// `text` without its bidirectional marks and embeddings (LRM, RLM, ALM,
+// LRE to RLO and PDF, the isolates): drawn through the system's script
+// processing, which shapes Arabic and Persian time markers, the rest then
+// keeps the order it is stored in (a date's right-to-left marks would put
+// its year first), as the Linux desktop's bar shows it. The marks take no
+// room; Wine 8 draws them as boxes.
+std::wstring WithoutDirectionMarks(std::wstring_view text);
+
+// The font a part's text is written in: the console's, unless the text
+// would be cut short in it but not in the console's outline face, which is
+// narrower than the design's bitmap face and as wide as the Linux
+// desktop's (so the clock is whole wherever it is whole there).
+HFONT FontThatFits(HDC dc, std::wstring_view text, int room, HFONT console, HFONT scalable);
 
 class StatusBar : public ChildWindow {
 public:

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "jpeg/decoder.h"
 #include "tests/artwork/jpeg_test_support.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ TEST_P(EmbeddedPicture, IsBaselineJfifAt300DpiWith420Sampling) {
 }
 
 TEST_P(EmbeddedPicture, HeaderAndDecodedSizeMatchTheLayout) {
-    const ui::jpeg::Header header = ui::jpeg::ReadHeader(GetParam().stream());
+    const jpeg::Header header = jpeg::ReadHeader(GetParam().stream());
     EXPECT_EQ(header.width, GetParam().width);
     EXPECT_EQ(header.height, GetParam().height);
     EXPECT_FALSE(header.grayscale);
     EXPECT_FALSE(header.progressive);
 
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(GetParam().stream());
+    const jpeg::RgbImage image = jpeg::Decode(GetParam().stream());
     EXPECT_EQ(image.width, GetParam().width);
     EXPECT_EQ(image.height, GetParam().height);
     EXPECT_EQ(image.pixels.size(), std::size_t(GetParam().width) * GetParam().height * 3);
@@ -165,7 +166,7 @@ TEST(EmbeddedPictureColours, FlatAreasShowTheirColours) {
     for (const ColourPoint& point : kColourPoints) {
         SCOPED_TRACE(std::string(point.picture) + " (" + std::to_string(point.x) + ", " +
                      std::to_string(point.y) + "): " + point.what);
-        const ui::jpeg::RgbImage image = ui::jpeg::Decode(point.stream());
+        const jpeg::RgbImage image = jpeg::Decode(point.stream());
         EXPECT_TRUE(CloseTo(PixelAt(image, point.x, point.y), point.colour));
     }
 }
@@ -173,7 +174,7 @@ TEST(EmbeddedPictureColours, FlatAreasShowTheirColours) {
 // The hatched rungs under the guides: each row of the column carries ink,
 // and the column is not solid like the block above it.
 TEST(EmbeddedPictureColours, RungsUnderTheGuidesAreHatched) {
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(ui::artwork::ClsBoltTop());
+    const jpeg::RgbImage image = jpeg::Decode(ui::artwork::ClsBoltTop());
     for (const auto& [left, right] : {std::pair{15, 23}, std::pair{195, 201}}) {
         int whiteish = 0;
         for (int y = 41; y <= 55; ++y) {
@@ -214,6 +215,99 @@ TEST(EmbeddedIcon, IsAnOpaqueSixteenColourBalanceScale) {
     EXPECT_EQ(icon.pixelColor(15, 26), QColor(128, 128, 128)) << "inverted T in the base";
     for (int x = 0; x < 32; ++x) {
         EXPECT_EQ(icon.pixelColor(x, 29), QColor(192, 192, 192)) << "ground line at " << x;
+    }
+}
+
+QImage DecodeIcon(int size) {
+    const auto png = ui::artwork::IconPng(size);
+    QImage icon;
+    if (!icon.loadFromData(png.data(), static_cast<qsizetype>(png.size()), "PNG")) return {};
+    return icon.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Dark(const QImage& icon, int x, int y) { return qGray(icon.pixel(x, y)) < 100; }
+
+// Each size drawn for, opaque on the white square, with every part there:
+// the red T at the top middle, the beam's row dark across from hook to
+// hook, the pillar down the middle, yellow in both pans, a ground line
+// across.
+// The parts are looked for where the design's 32-pixel picture has them,
+// in its units.
+TEST(EmbeddedIcon, EverySizeIsDrawnWithEveryPart) {
+    EXPECT_TRUE(ui::artwork::IconPng(20).empty()) << "a size not drawn for";
+    const auto design = ui::artwork::IconPng();
+    const auto at32 = ui::artwork::IconPng(32);
+    EXPECT_TRUE(std::equal(design.begin(), design.end(), at32.begin(), at32.end()))
+        << "32 is the design's picture";
+    for (const int size : {16, 24, 32, 48, 192, 256, 512}) {
+        SCOPED_TRACE(size);
+        const QImage icon = DecodeIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        const double unit = size / 32.0;
+        auto at = [&](double designUnits) { return static_cast<int>(designUnits * unit); };
+        EXPECT_EQ(icon.pixelColor(0, 0), QColor(Qt::white));
+        EXPECT_EQ(icon.pixelColor(size - 1, size - 1), QColor(Qt::white));
+        EXPECT_EQ(icon.pixelColor(size / 2, at(2.5)).red(), 255) << "red T";
+        EXPECT_LT(icon.pixelColor(size / 2, at(2.5)).green(), 64) << "red T";
+        // The beam's row: the darkest row near the design's row 7, dark
+        // all the way between the hooks.
+        int beam = -1;
+        for (int y = at(5); y <= at(10) && beam < 0; ++y) {
+            bool across = true;
+            for (int x = at(4.6); x < size - at(4.6); ++x) across = across && Dark(icon, x, y);
+            if (across) beam = y;
+        }
+        EXPECT_GE(beam, 0) << "no row dark from hook to hook";
+        for (int y = std::max(beam, 0) + 1; y < at(22); ++y)
+            EXPECT_TRUE(Dark(icon, size / 2 - 1, y) || Dark(icon, size / 2, y))
+                << "pillar at row " << y;
+        int yellowLeft = 0;
+        int yellowRight = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                    ++(x < size / 2 ? yellowLeft : yellowRight);
+            }
+        EXPECT_GT(yellowLeft, 0) << "the left pan";
+        EXPECT_NEAR(yellowLeft, yellowRight, yellowLeft / 10 + 1) << "the pans mirror each other";
+        bool ground = false;
+        for (int y = size / 2; y < size && !ground; ++y) {
+            bool across = true;
+            for (int x = 0; x < size; ++x)
+                across = across && icon.pixelColor(x, y) == QColor(192, 192, 192);
+            ground = across;
+        }
+        EXPECT_TRUE(ground) << "no ground line across";
+    }
+}
+
+// The larger sizes are drawn, not the 32-pixel picture's pixels enlarged:
+// their edges are smooth (shades no 16-colour picture has) and they differ
+// from the enlargement.
+TEST(EmbeddedIcon, TheLargerSizesAreDrawnNotEnlarged) {
+    const QImage design = DecodeIcon(32);
+    for (const int size : {48, 192, 256, 512}) {
+        SCOPED_TRACE(size);
+        const QImage icon = DecodeIcon(size);
+        const QImage enlarged =
+            design.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int differing = 0;
+        int shaded = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (icon.pixel(x, y) != enlarged.pixel(x, y)) ++differing;
+                const QColor c = icon.pixelColor(x, y);
+                const bool paletteLevel = [&] {
+                    for (int level : {c.red(), c.green(), c.blue()})
+                        if (level != 0 && level != 128 && level != 192 && level != 255)
+                            return false;
+                    return true;
+                }();
+                if (!paletteLevel) ++shaded;
+            }
+        EXPECT_GT(differing, size * size / 100);
+        EXPECT_GT(shaded, size) << "no smooth edges";
     }
 }
 

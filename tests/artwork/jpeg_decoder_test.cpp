@@ -11,9 +11,9 @@ extern "C" {
 #include <jerror.h>
 }
 
+#include "jpeg/decoder.h"
 #include "tests/artwork/jpeg_test_support.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -28,17 +28,17 @@ using artwork_test::StreamOptions;
 using artwork_test::ToBytes;
 
 TEST(JpegDecoder, ErrorMessageNamesTheLibraryCode) {
-    EXPECT_STREQ(ui::jpeg::JpegError(42).what(), "JPEG error #42");
-    EXPECT_EQ(ui::jpeg::JpegError(42).code(), 42);
+    EXPECT_STREQ(jpeg::JpegError(42).what(), "JPEG error #42");
+    EXPECT_EQ(jpeg::JpegError(42).code(), 42);
 }
 
 TEST(JpegDecoder, GreyScaleStreamDecodesToEqualChannels) {
     const Bytes grey = CompressFlat({.inputSpace = JCS_GRAYSCALE}, {90, 0, 0});
-    const ui::jpeg::Header header = ui::jpeg::ReadHeader(grey);
+    const jpeg::Header header = jpeg::ReadHeader(grey);
     EXPECT_TRUE(header.grayscale);
     EXPECT_FALSE(header.progressive);
 
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(grey);
+    const jpeg::RgbImage image = jpeg::Decode(grey);
     ASSERT_EQ(image.width, 32);
     ASSERT_EQ(image.height, 16);
     const Rgb pixel = PixelAt(image, 10, 8);
@@ -51,13 +51,13 @@ TEST(JpegDecoder, ProgressiveStreamDecodesToItsColour) {
     const Rgb colour{128, 197, 164};
     const Bytes progressive =
         CompressFlat({.width = 40, .height = 24, .progressive = true}, colour);
-    const ui::jpeg::Header header = ui::jpeg::ReadHeader(progressive);
+    const jpeg::Header header = jpeg::ReadHeader(progressive);
     EXPECT_TRUE(header.progressive);
     EXPECT_FALSE(header.grayscale);
     EXPECT_EQ(header.width, 40);
     EXPECT_EQ(header.height, 24);
 
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(progressive);
+    const jpeg::RgbImage image = jpeg::Decode(progressive);
     ASSERT_EQ(image.width, 40);
     ASSERT_EQ(image.height, 24);
     EXPECT_EQ(image.warnings, 0);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(JpegDecoder, BrokenStream, ::testing::ValuesIn(kBrokenC
 
 // Checks a caught error: the message carries the code, and the code is the
 // one expected.
-void ExpectError(const ui::jpeg::JpegError& error, int expectedCode) {
+void ExpectError(const jpeg::JpegError& error, int expectedCode) {
     static const std::regex kMessage("JPEG error #([0-9]+)");
     std::cmatch match;
     ASSERT_TRUE(std::regex_match(error.what(), match, kMessage)) << error.what();
@@ -188,21 +188,21 @@ TEST_P(BrokenStream, EndsInJpegErrorOrAPicture) {
     const Bytes stream = broken.stream();
 
     try {
-        const ui::jpeg::Header header = ui::jpeg::ReadHeader(stream);
+        const jpeg::Header header = jpeg::ReadHeader(stream);
         EXPECT_FALSE(broken.headerAlsoFails)
             << "header read as " << header.width << " x " << header.height;
-    } catch (const ui::jpeg::JpegError& error) {
+    } catch (const jpeg::JpegError& error) {
         EXPECT_TRUE(broken.headerAlsoFails) << error.what();
         ExpectError(error, broken.expectedCode);
     }
 
     try {
-        const ui::jpeg::RgbImage image = ui::jpeg::Decode(stream);
+        const jpeg::RgbImage image = jpeg::Decode(stream);
         EXPECT_EQ(broken.expectedCode, 0)
             << "decoded, but JPEG error #" << broken.expectedCode << " was expected";
         EXPECT_EQ(image.pixels.size(), std::size_t(image.width) * image.height * 3);
         EXPECT_EQ(image.warnings > 0, broken.expectWarnings) << image.warnings << " warnings";
-    } catch (const ui::jpeg::JpegError& error) {
+    } catch (const jpeg::JpegError& error) {
         EXPECT_NE(broken.expectedCode, 0) << error.what();
         ExpectError(error, broken.expectedCode);
     }
@@ -212,8 +212,7 @@ TEST_P(BrokenStream, EndsInJpegErrorOrAPicture) {
 // stays, and what was received before the cut is intact.
 TEST(JpegDecoder, TruncatedStreamKeepsItsSizeAndItsTop) {
     const Bytes body = Body();
-    const ui::jpeg::RgbImage image =
-        ui::jpeg::Decode(Bytes(body.begin(), body.begin() + body.size() / 2));
+    const jpeg::RgbImage image = jpeg::Decode(Bytes(body.begin(), body.begin() + body.size() / 2));
     ASSERT_EQ(image.width, 217);
     ASSERT_EQ(image.height, 312);
     EXPECT_TRUE(CloseTo(PixelAt(image, 108, 5), {60, 115, 83})) << "hopper outline";
@@ -223,8 +222,8 @@ TEST(JpegDecoder, TruncatedStreamKeepsItsSizeAndItsTop) {
 // The decoder keeps no state between streams: a good stream after a failed
 // one decodes as usual.
 TEST(JpegDecoder, RecoversAfterAFailure) {
-    EXPECT_THROW(ui::jpeg::Decode(Bytes{0xFF, 0xD8, 0xFF}), ui::jpeg::JpegError);
-    const ui::jpeg::RgbImage image = ui::jpeg::Decode(ui::artwork::ClsBoltTop());
+    EXPECT_THROW(jpeg::Decode(Bytes{0xFF, 0xD8, 0xFF}), jpeg::JpegError);
+    const jpeg::RgbImage image = jpeg::Decode(ui::artwork::ClsBoltTop());
     EXPECT_EQ(image.width, 217);
     EXPECT_TRUE(CloseTo(PixelAt(image, 108, 5), {10, 150, 70}));
 }

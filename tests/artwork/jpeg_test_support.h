@@ -17,7 +17,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "ui/artwork/jpeg_decoder.h"
+#include "jpeg/decoder.h"
 
 namespace artwork_test {
 
@@ -73,7 +73,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
     return out << '(' << colour.red << ", " << colour.green << ", " << colour.blue << ')';
 }
 
-inline Rgb PixelAt(const ui::jpeg::RgbImage& image, int x, int y) {
+inline Rgb PixelAt(const jpeg::RgbImage& image, int x, int y) {
     const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 3;
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
 }

@@ -44,10 +44,12 @@ export const ENGINES = ["chromium", "firefox", "webkit"];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export async function launchEngine(name) {
+// `firefoxPrefs`: preferences Firefox starts with (puppeteer's
+// extraPrefsFirefox); the other engines take none.
+export async function launchEngine(name, { firefoxPrefs = {} } = {}) {
   switch (name) {
     case "chromium": return launchChromium();
-    case "firefox": return launchFirefox();
+    case "firefox": return launchFirefox(firefoxPrefs);
     case "webkit": return launchWebKit();
     default: throw new Error(`unknown engine ${name}: one of ${ENGINES.join(", ")}`);
   }
@@ -112,7 +114,7 @@ async function launchChromium() {
 
 const firefox = process.env.FIREFOX || "/usr/bin/firefox-esr";
 
-async function launchFirefox() {
+async function launchFirefox(prefs) {
   if (!existsSync(firefox))
     throw new Error(`firefox-esr is missing: ${firefox} (Debian package firefox-esr)`);
   const puppeteer = loadPackage("puppeteer-core");
@@ -123,6 +125,7 @@ async function launchFirefox() {
     headless: true,
     defaultViewport: null,
     protocolTimeout: 60000,
+    extraPrefsFirefox: prefs,
   });
   const server = await serveSite();
   return {

@@ -249,14 +249,15 @@ test("a command the focus arrives at from outside the page takes it again a mome
     await advance(page, ARRIVAL_REPORTED_MS);
     assert.equal(await focused(page), "InBoltPanel", "another window's return");
 
-    // A key in the meantime: its own focus move is the user's.
+    // A key in the meantime acts on the command the focus is on its way
+    // to: a Tab goes on from it, and its own focus move is the user's.
     await leave(page);
     await windowEvent(page, "focus");
     await focusCommand(page, "TaraPanel");
     await page.keyboard.press("Tab");
-    assert.equal(await focused(page), "StartingPanel", "Tab from nothing during the moment");
+    assert.equal(await focused(page), "InBoltPanel", "Tab on from the command during the moment");
     await advance(page, ARRIVAL_REPORTED_MS);
-    assert.equal(await focused(page), "StartingPanel", "the Tab's focus stays");
+    assert.equal(await focused(page), "InBoltPanel", "the Tab's focus stays");
 
     // A command focused later than the page, as by a screen reader's
     // browse mode, or after a key on the page: no arrival.

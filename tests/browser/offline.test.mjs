@@ -1,5 +1,6 @@
 // Installing the console as an app and using it with no network: the web
-// app manifest and its icons (the 32 x 32 icon enlarged pixel for pixel),
+// app manifest and its icons (the scale drawn at each size, not the 32 x 32
+// icon enlarged),
 // Chromium's installability check, the service worker that keeps the whole
 // site after one visit so that the console loads and ticks offline, a new
 // build shown on its first load and kept from then on, and no worker at
@@ -19,7 +20,7 @@ import {
 } from "./harness.mjs";
 
 const MANIFEST = {
-  name: "ДОЗАТОР",
+  name: "Дозатор",
   short_name: "Дозатор",
   lang: "ru",
   theme_color: "#008080",
@@ -113,13 +114,21 @@ test("the manifest, its icons and the installability check", async () => {
     const manifest = JSON.parse(readFileSync(path.join(siteDir, "manifest.webmanifest"), "utf8"));
     const { icons, ...fields } = manifest;
     for (const [key, value] of Object.entries(MANIFEST)) assert.equal(fields[key], value, key);
+    // Chromium titles an installed app's window "name - page title" unless
+    // the page title starts with the app's name («ДОЗАТОР - Дозатор» once):
+    // the page's title alone, with the name in it once.
+    const title = await page.title();
+    assert.ok(title.startsWith(fields.name), `the title "${title}" starts with "${fields.name}"`);
+    assert.equal(title.split(fields.name).length - 1, 1, `"${fields.name}" once in "${title}"`);
     assert.deepEqual(icons.map(({ src, sizes, type }) => ({ src, sizes, type })), ICONS);
 
     const session = await page.createCDPSession();
     const parsed = await session.send("Page.getAppManifest");
     assert.deepEqual(parsed.errors, [], "Chromium reads the manifest without errors");
 
-    // Each icon pixel for pixel the 32 x 32 icon, every pixel a square block.
+    // Each icon drawn at its size: opaque, on the white square, the beam's
+    // row dark across between the hooks, and not the 32 x 32 icon's pixels
+    // enlarged (more than 1 % of its pixels differ from the enlargement).
     const decode = (file) => decodePng(page, readFileSync(path.join(siteDir, file)).toString("base64"));
     const small = await decode("pictures/dozator.png");
     assert.deepEqual([small.width, small.height], [32, 32]);
@@ -127,16 +136,25 @@ test("the manifest, its icons and the installability check", async () => {
       const size = Number(sizes.split("x")[0]);
       const big = await decode(src);
       assert.deepEqual([big.width, big.height], [size, size], src);
+      const pixel = (x, y) => big.data.readUInt32BE((y * size + x) * 4);
+      assert.equal(pixel(0, 0), 0xffffffff, `${src}: the corner is not opaque white`);
       const factor = size / 32;
       let differing = 0;
       for (let y = 0; y < size; ++y) {
         for (let x = 0; x < size; ++x) {
-          const b = (y * size + x) * 4;
+          assert.equal(pixel(x, y) & 0xff, 0xff, `${src}: a pixel that is not opaque`);
           const s = (Math.floor(y / factor) * 32 + Math.floor(x / factor)) * 4;
-          if (big.data.readUInt32BE(b) !== small.data.readUInt32BE(s)) ++differing;
+          if (pixel(x, y) !== small.data.readUInt32BE(s)) ++differing;
         }
       }
-      assert.equal(differing, 0, `${src}: pixels that are not the icon's ${factor} x ${factor} blocks`);
+      assert.ok(differing > size * size / 100, `${src}: the 32 x 32 icon enlarged (${differing} pixels differ)`);
+      const dark = (x, y) => {
+        const value = pixel(x, y);
+        return ((value >>> 24) + ((value >>> 16) & 0xff) + ((value >>> 8) & 0xff)) / 3 < 100;
+      };
+      const beamRow = Math.floor(7.5 * factor);
+      for (let x = Math.ceil(4.6 * factor); x < size - Math.ceil(4.6 * factor); ++x)
+        assert.ok(dark(x, beamRow), `${src}: the beam's row is not dark at ${x}`);
     }
 
     await waitForWorker(page);
@@ -161,12 +179,12 @@ test("after one visit the console loads and ticks with no network", async () => 
     assert.equal(new URL(registered[0], server.url).href, server.url + "service-worker.js");
 
     // One cache, holding every file of the site but the core for pages
-    // from disk.
+    // from disk and the served build's version, which is asked for anew.
     const kept = await cacheState(page);
     assert.equal(Object.keys(kept).length, 1, `caches: ${Object.keys(kept)}`);
     const urls = new Set(Object.values(kept)[0]);
     const missing = siteFiles(siteDir)
-      .filter((f) => f !== "service-worker.js" && f !== "core/dozator_core_embedded.js")
+      .filter((f) => !["service-worker.js", "version.json", "core/dozator_core_embedded.js"].includes(f))
       .filter((f) => !urls.has(server.url + f));
     assert.deepEqual(missing, [], "site files not kept");
     assert.ok(!urls.has(server.url + "core/dozator_core_embedded.js"), "the core for pages from disk is not kept");

@@ -4,86 +4,50 @@
 // without asking. Build 1, its files two hours old, is visited once; build
 // 2, an hour old (copied over it with its times kept), is deployed; the next
 // visit must show build 2, and the copy kept offline must be build 2 too,
-// with the server gone. Run in the engine DOZATOR_ENGINE (default chromium).
+// with the server gone. Then build 1 is copied back over it with `cp -a`,
+// its files older than the browser's: the next visit must show build 1, and
+// the copy kept must be build 1 again. Run in the engine DOZATOR_ENGINE
+// (default chromium).
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import {
-  appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync,
-} from "node:fs";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync }
+  from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 
 import { launchEngine } from "./engines.mjs";
-import { siteDir } from "./harness.mjs";
+import { repo, siteDir } from "./harness.mjs";
+import { dateBack, servePlain } from "./plain_server.mjs";
 
 const engineName = process.env.DOZATOR_ENGINE || "chromium";
-const PYTHON = "/usr/bin/python3";
 const HOUR_MS = 3600 * 1000;
 const MARK = "build 2";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// `python3 -m http.server` on a free port of 127.0.0.1, serving `dir`.
-async function servePlain(dir) {
-  const child = spawn(PYTHON, ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                               "--directory", dir], { stdio: ["ignore", "pipe", "pipe"] });
-  let output = "";
-  const url = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`http.server did not start: ${output}`)), 10000);
-    child.on("error", (error) => {
-      clearTimeout(timer);
-      reject(error.code === "ENOENT" ? new Error(`${PYTHON} is missing (Debian package python3)`)
-                                     : error);
-    });
-    child.on("exit", (code) => {
-      clearTimeout(timer);
-      reject(new Error(`http.server exited with ${code}: ${output}`));
-    });
-    child.stdout.on("data", (chunk) => {
-      output += chunk;
-      const port = output.match(/port (\d+)/);
-      if (port) {
-        clearTimeout(timer);
-        resolve(`http://127.0.0.1:${port[1]}/`);
-      }
-    });
-    child.stderr.on("data", () => {});  // the request log
-  });
-  child.removeAllListeners("exit");
-  return {
-    url,
-    async close() {
-      if (child.exitCode !== null || child.signalCode !== null) return;
-      const gone = new Promise((resolve) => child.once("exit", resolve));
-      child.kill("SIGTERM");
-      await gone;
-    },
-  };
-}
-
-// Every file under `dir` dated `ms` before now.
-function dateBack(dir, ms) {
-  const time = new Date(Date.now() - ms);
-  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
-    if (entry.isFile()) utimesSync(path.join(entry.parentPath ?? entry.path, entry.name), time, time);
-  }
-}
-
 // Build 2: a page, a script and a file the page never loads itself (so it
 // reaches the kept copy only through the worker's install) all changed,
-// and the worker's version with them.
-function deployBuild2(dir) {
+// and the site stamped anew with its version, as its build stamps it.
+function makeBuild2(dir) {
   const html = readFileSync(path.join(dir, "index.html"), "utf8");
   writeFileSync(path.join(dir, "index.html"), html.replace("</body>", `<!-- ${MARK} --></body>`));
   appendFileSync(path.join(dir, "console.js"),
                  `\n// ${MARK}\ndocument.documentElement.dataset.build = "2";\n`);
   appendFileSync(path.join(dir, "fonts/LICENSE.txt"), `\n${MARK}\n`);
-  const worker = readFileSync(path.join(dir, "service-worker.js"), "utf8");
-  const version = worker.match(/"([0-9a-f]{16})"/);
-  assert.ok(version, "the worker's version, 16 hex digits, in service-worker.js");
-  const other = [...version[1]].map((d) => (15 - parseInt(d, 16)).toString(16)).join("");
-  writeFileSync(path.join(dir, "service-worker.js"), worker.replace(version[1], other));
+  execFileSync("/usr/bin/python3", [path.join(repo, "web/stamp-site.py"), dir,
+                                    path.join(repo, "web/service-worker.js")]);
+  const version = (file) => readFileSync(path.join(file, "version.json"), "utf8");
+  assert.notEqual(version(dir), version(siteDir), "build 2 has a version of its own");
+}
+
+function deployBuild2(dir) {
+  makeBuild2(dir);
   dateBack(dir, HOUR_MS);
+}
+
+// A build deployed as an administrator copies it, file times kept.
+function deploy(build, served) {
+  execFileSync("cp", ["-a", `${build}/.`, served]);
 }
 
 // Polls `fn` in the page until it gives a truthy value.
@@ -173,6 +137,70 @@ test(`${engineName}: a new build on a plain static server shows at once and is t
     await waitInPage(page, bound, "the kept build bound offline");
     assert.deepEqual(await page.evaluate(shownBuild, MARK), { page: true, script: true },
                      `${engineName}: offline, the kept copy is build 2`);
+  } finally {
+    await engine.close();
+    if (server) await server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The worker settled (workerState) with a cache that `accept` takes.
+async function waitForCache(page, what, accept, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await page.evaluate(workerState).catch((error) => ({ error: error.message }));
+    if (last && !last.error && accept(last.cache)) return last.cache;
+    await sleep(100);
+  }
+  throw new Error(`${engineName}: ${what} not within ${timeoutMs} ms: ${JSON.stringify(last)}`);
+}
+
+// Builds 1, 2 and 1 again copied into one folder with `cp -a`: build 1's
+// files keep their older times, and a plain server answers the browser's
+// revalidation of build 2's with 304.
+test(`${engineName}: a build rolled back on a plain static server shows at once and is the ` +
+     "copy kept", async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "dozator-rollback-"));
+  const build1 = path.join(dir, "build-1"), build2 = path.join(dir, "build-2");
+  const served = path.join(dir, "served");
+  cpSync(siteDir, build1, { recursive: true });
+  dateBack(build1, 2 * HOUR_MS);
+  cpSync(siteDir, build2, { recursive: true });
+  deployBuild2(build2);
+  mkdirSync(served);
+  deploy(build1, served);
+  let server = await servePlain(served);
+  const { url } = server;
+  const engine = await launchEngine(engineName);
+  try {
+    const page = await engine.openUrl(url);
+    await waitInPage(page, bound, "build 1 bound");
+    const cache1 = await waitForCache(page, "build 1's worker", () => true);
+
+    deploy(build2, served);
+    await visit(page, url);
+    await waitInPage(page, bound, "build 2 bound");
+    assert.deepEqual(await page.evaluate(shownBuild, MARK), { page: true, script: true },
+                     `${engineName}: build 2 shown`);
+    await waitForCache(page, "build 2's worker", (name) => name !== cache1);
+
+    deploy(build1, served);
+    await visit(page, url);
+    await waitInPage(page, bound, "build 1 bound again");
+    assert.deepEqual(await page.evaluate(shownBuild, MARK), { page: false, script: false },
+                     `${engineName}: the first load after the rollback shows build 1`);
+    await waitForCache(page, "build 1's worker back", (name) => name === cache1);
+    assert.deepEqual(await page.evaluate(keptBuild, MARK),
+                     { "./": false, "console.js": false, "fonts/LICENSE.txt": false },
+                     `${engineName}: the copy kept is build 1`);
+
+    await server.close();
+    server = null;
+    await visit(page, url);
+    await waitInPage(page, bound, "the kept build bound offline");
+    assert.deepEqual(await page.evaluate(shownBuild, MARK), { page: false, script: false },
+                     `${engineName}: offline, the kept copy is build 1`);
   } finally {
     await engine.close();
     if (server) await server.close();

@@ -21,8 +21,18 @@ static_assert(design::TabOrderNamesCommands(design::kControls, design::kTabOrder
 static_assert(design::OnePhraseEachWithWeight(design::kEventPhrases));
 
 // A window whose controls take 100 x 50 pixels.
-constexpr design::Window kSmallWindow{
-    "", 0, 0, 0, 120, 70, 100, 50, design::kTeal, design::kWindowFont, design::kNavy, ""};
+constexpr design::Window kSmallWindow{.title = "",
+                                      .titleIndent = 0,
+                                      .left = 0,
+                                      .top = 0,
+                                      .clientWidth = 120,
+                                      .clientHeight = 70,
+                                      .controlsWidth = 100,
+                                      .controlsHeight = 50,
+                                      .color = design::kTeal,
+                                      .font = design::kWindowFont,
+                                      .fontColor = design::kNavy,
+                                      .accessibleName = ""};
 
 constexpr Control kGroup{.name = "Group", .kind = Kind::Panel, .rect = {0, 0, 100, 50}};
 constexpr Control kGo{

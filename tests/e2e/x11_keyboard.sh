@@ -23,21 +23,12 @@ tmp=$(mktemp -d)
 app=""
 xvfb=""
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/at_listener.sh"
 trap 'cleanup; [ -n "$listening" ] && kill "$listening" 2>/dev/null' EXIT
 command -v xdotool >/dev/null || fail "xdotool is missing (Debian xdotool)"
 start_xvfb
 
-if [ -n "$listener" ]; then
-    "$listener" >"$tmp/listener.log" 2>&1 &
-    listening=$!
-    for _ in $(seq 100); do
-        grep -q '^listening$' "$tmp/listener.log" && break
-        kill -0 "$listening" 2>/dev/null || fail "at_listener: $(cat "$tmp/listener.log")"
-        sleep 0.1
-    done
-    grep -q '^listening$' "$tmp/listener.log" || fail "at_listener did not register"
-    echo "An AT-SPI listener is registered: keys reach the program as the bridge's copies"
-fi
+[ -n "$listener" ] && start_at_listener "$listener"
 
 "$dozator" >"$tmp/app.log" 2>&1 &
 app=$!

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/artwork/jpeg_decoder.h"
+#include "jpeg/decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> stream(data, size);
     try {
-        const ui::jpeg::Header header = ui::jpeg::ReadHeader(stream);
-        const ui::jpeg::RgbImage image = ui::jpeg::Decode(stream);
+        const jpeg::Header header = jpeg::ReadHeader(stream);
+        const jpeg::RgbImage image = jpeg::Decode(stream);
         if (image.width != header.width || image.height != header.height) __builtin_trap();
         if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
             __builtin_trap();
-    } catch (const ui::jpeg::JpegError&) {
+    } catch (const jpeg::JpegError&) {
     }
     return 0;
 }

@@ -22,7 +22,11 @@ for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.deskt
     ./usr/share/metainfo/org.dozator.Dozator.metainfo.xml \
     ./usr/bin/dozator-trainer ./usr/share/applications/org.dozator.Trainer.desktop \
     ./usr/share/metainfo/org.dozator.Trainer.metainfo.xml \
-    ./usr/share/icons/hicolor/32x32/apps/dozator.png; do
+    ./usr/share/icons/hicolor/16x16/apps/dozator.png \
+    ./usr/share/icons/hicolor/24x24/apps/dozator.png \
+    ./usr/share/icons/hicolor/32x32/apps/dozator.png \
+    ./usr/share/icons/hicolor/48x48/apps/dozator.png \
+    ./usr/share/icons/hicolor/256x256/apps/dozator.png; do
     echo "$contents" | grep -q " $path\$" || { echo "FAIL: $path not in the package"; exit 1; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = dozator ] || { echo "FAIL: package name"; exit 1; }

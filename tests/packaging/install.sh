@@ -17,9 +17,10 @@ desktop=$prefix/share/applications/org.dozator.Dozator.desktop
 metainfo=$prefix/share/metainfo/org.dozator.Dozator.metainfo.xml
 trainer_desktop=$prefix/share/applications/org.dozator.Trainer.desktop
 trainer_metainfo=$prefix/share/metainfo/org.dozator.Trainer.metainfo.xml
-icon=$prefix/share/icons/hicolor/32x32/apps/dozator.png
+icons=$prefix/share/icons/hicolor
+sizes="16 24 32 48 256"
 for file in "$prefix/bin/dozator" "$prefix/bin/dozator-trainer" "$desktop" "$metainfo" \
-    "$trainer_desktop" "$trainer_metainfo" "$icon"; do
+    "$trainer_desktop" "$trainer_metainfo"; do
     [ -f "$file" ] || fail "missing $file"
 done
 for program in dozator dozator-trainer; do
@@ -64,8 +65,15 @@ grep -qx 'Name=Дозатор — тренажёр' "$trainer_desktop" || fail "
 grep -q '<binary>dozator-trainer</binary>' "$trainer_metainfo" ||
     fail "the trainer's description does not name its program"
 
-# A 32 x 32 PNG: the signature, then IHDR width and height (big-endian).
-header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
-[ "${header%%0000000d49484452*}" = "89504e470d0a1a0a" ] || fail "icon is not a PNG"
-[ "${header#*49484452}" = "0000002000000020" ] || fail "icon is not 32 x 32 ($header)"
-echo "install: both programs, both desktop entries, the icon and both metainfo files in place and valid"
+# Each size a PNG of its size: the signature, then IHDR width and height
+# (big-endian), in the theme's folder of that size.
+for size in $sizes; do
+    icon=$icons/${size}x$size/apps/dozator.png
+    [ -f "$icon" ] || fail "missing $icon"
+    header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
+    [ "${header%%0000000d49484452*}" = "89504e470d0a1a0a" ] || fail "$icon is not a PNG"
+    side=$(printf '%08x' "$size")
+    [ "${header#*49484452}" = "$side$side" ] || fail "$icon is not $size x $size ($header)"
+done
+[ "$(find "$icons" -name dozator.png | wc -l)" -eq 5 ] || fail "not 5 icon sizes under $icons"
+echo "install: both programs, both desktop entries, icons ($sizes) and both metainfo files in place and valid"

@@ -19,8 +19,10 @@ const path = require('path');
 
 const RECORD_KEYS = [
   'WeightPanelCaption', 'WeightPanelTop', 'CmpntShapeHeight', 'CmpntShapeTop', 'ClockText',
-  'commands', 'visible', 'Dosing', 'Discharging', 'Weight', 'Announcement',
+  'commands', 'visible', 'Dosing', 'Discharging', 'Weight', 'Announcement', 'show',
 ];
+// The records without what the page is to show after the last event.
+const recordsOnly = (text) => text.slice(0, text.indexOf(',"show":'));
 // The command panels and the pictures, by their controls' names: the keys
 // of "commands" and "visible", and the names dz_command takes.
 const COMMANDS = ['StartingPanel', 'StopPanel', 'TaraPanel', 'InBoltPanel', 'OutBoltPanel'];
@@ -59,6 +61,8 @@ function checkShape(records, where) {
     fail(`${where}: records are not JSON (${error.message}): ${records}`);
   }
   if (!sameKeys(parsed, RECORD_KEYS)) fail(`${where}: keys ${Object.keys(parsed)}`);
+  if (!sameKeys(parsed.show, ['changes', 'telling', 'told']) || !Array.isArray(parsed.show.changes))
+    fail(`${where}: show ${JSON.stringify(parsed.show)}`);
   for (const key of ['WeightPanelCaption', 'ClockText']) {
     if (typeof parsed[key] !== 'string') fail(`${where}: ${key} is not a string`);
   }
@@ -116,7 +120,9 @@ function checkCoverage(trace) {
       const enabled = known && before.commands[args[0]].enabled;
       see('command by a name that is none', !known);
       if (known) see(`${args[0]} ${enabled ? 'enabled' : 'disabled'}`, true);
-      if (!enabled && records !== beforeText) {
+      // ... and shows and tells nothing.
+      const showsNothing = r.show.changes.length === 0 && r.show.telling === 'none';
+      if (!enabled && (recordsOnly(records) !== recordsOnly(beforeText) || !showsNothing)) {
         fail(`${JSON.stringify(call)} changed the records\n` +
              `  from ${beforeText}\n  to   ${records}`);
       }

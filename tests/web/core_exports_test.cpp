@@ -107,6 +107,21 @@ TEST(CoreExports, EachListOfNamesReplacesTheKindsListUntilTheNextSettings) {
         << dz_records();
 }
 
+// The records without what the page is to show.
+std::string RecordsOnly() {
+    const std::string records = dz_records();
+    return records.substr(0, records.find(R"(,"show":)"));
+}
+
+// What the page is to show after the last event.
+std::string Shown() {
+    const std::string records = dz_records();
+    const std::size_t at = records.find(R"("show":)");
+    return at == std::string::npos ? "no show in " + records : records.substr(at);
+}
+
+constexpr const char* kNothingShown = R"("show":{"changes":[],"telling":"none","told":""}})";
+
 // A click by the panel's name, in a sequence that reaches every panel both
 // enabled and disabled; names that are no panel's do nothing.
 TEST(CoreExports, CommandsGoByTheirPanelsNames) {
@@ -133,21 +148,69 @@ TEST(CoreExports, CommandsGoByTheirPanelsNames) {
         {"OutBoltPanel", R"("OutBoltPanel":{"raised":false,"enabled":false})"},
         {"StopPanel", R"("StopPanel":{"raised":false,"enabled":false})"},
         {"StopPanel", nullptr},
-        {"TaraPanel", R"("Weight":0,"Announcement":"Весы оттарированы, 0.0 кГ"})"},
+        {"TaraPanel", R"("Weight":0,"Announcement":"Весы оттарированы, 0.0 кГ")"},
     };
-    std::string before = dz_records();
+    std::string before = RecordsOnly();
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name ? step.name : "(null)");
         dz_command(step.name);
-        const std::string after = dz_records();
+        const std::string after = RecordsOnly();
         if (step.shows) {
             EXPECT_NE(after, before);
             EXPECT_NE(after.find(step.shows), std::string::npos) << after;
         } else {
             EXPECT_EQ(after, before);
+            // ... and shows and tells nothing.
+            EXPECT_EQ(Shown(), kNothingShown);
         }
         before = after;
     }
+}
+
+// The focused command goes in by its panel's name before each event; the
+// presentation hands the focus on from it and tells the phrase with the move
+// or on its own. (Which command comes next is the presenter's, tested in
+// tests/present; this is the passing of it.)
+TEST(CoreExports, FocusGoesInByNameAndComesBackShown) {
+    dz_settings("", "", "", "", "");
+    Create();
+    // Created: every record is shown, no focus moves, nothing told.
+    EXPECT_NE(Shown().find(R"({"change":"caption","control":"WeightPanel","text":"  10.0 кГ"})"),
+              std::string::npos);
+    EXPECT_EQ(Shown().find(R"("change":"focus")"), std::string::npos);
+    const struct {
+        const char* focused;
+        const char* command;
+        const char* shows;  // a part of what is to be shown
+    } steps[] = {
+        {"StartingPanel", "StartingPanel", R"({"change":"focus","control":"StopPanel"})"},
+        {"StopPanel", "StopPanel",
+         R"({"change":"focus","control":"TaraPanel"},{"change":"disable","control":"StopPanel"})"},
+        {"TaraPanel", "TaraPanel", R"("telling":"notice","told":"Весы оттарированы, 0.0 кГ"})"},
+        // A name that is no panel's is no focus: nothing is handed on.
+        {"stoppanel", "StartingPanel", R"("telling":"none","told":""})"},
+        {nullptr, "StopPanel", R"("telling":"notice","told":"Общий стоп, задвижки закрыты)"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        dz_focus(step.focused);
+        dz_command(step.command);
+        EXPECT_NE(Shown().find(step.shows), std::string::npos) << Shown();
+    }
+    // The stop told with the focus move.
+    dz_command("StartingPanel");
+    dz_focus("StopPanel");
+    dz_command("StopPanel");
+    EXPECT_NE(Shown().find(R"("telling":"focus","told":"Общий стоп, задвижки закрыты)"),
+              std::string::npos)
+        << Shown();
+    EXPECT_EQ(Shown().find(R"("change":"focus")"), Shown().rfind(R"("change":"focus")"));
+    // The focus given counts for the next event only.
+    dz_focus("StartingPanel");
+    dz_command("StartingPanel");
+    EXPECT_NE(Shown().find(R"({"change":"focus","control":"StopPanel"})"), std::string::npos);
+    dz_command("InBoltPanel");  // ПУСК is still disabled, but no longer said focused
+    EXPECT_EQ(Shown().find(R"("change":"focus")"), std::string::npos) << Shown();
 }
 
 }  // namespace

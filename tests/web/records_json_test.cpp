@@ -171,5 +171,46 @@ TEST(CommandNamed, TheFivePanelsByTheirControlsNamesOnly) {
     }
 }
 
+// What the page is to show, after the records: each kind of change in its
+// form, in the presentation's order, and how the phrase is told.
+TEST(RecordsJson, PresentationFollowsTheRecords) {
+    using present::Change;
+    using What = Change::What;
+    Weigher w;
+    present::Presentation shown;
+    EXPECT_NE(RecordsJson(w, &shown).find(
+                  R"("Announcement":"","show":{"changes":[],"telling":"none","told":""}})"),
+              std::string::npos);
+    shown.changes = {
+        Change::Caption(present::ControlIndex("WeightPanel"), "  60.0 \"кГ\""),
+        Change::Place(present::ControlIndex("CmpntShape"), {18, 287, 183, 15}),
+        Change::Clock("   09:07:04"),
+        Change::BevelOf(present::ControlOf(Command::Start), design::Bevel::Lowered),
+        Change::Of(What::Enable, present::ControlOf(Command::Stop)),
+        Change::Focus(Command::Stop),
+        Change::Focus(std::nullopt),
+        Change::Of(What::Disable, present::ControlOf(Command::Start)),
+        Change::Visible(present::ControlIndex("OpnBoltTopImage"), true),
+    };
+    shown.phrase = "Общий стоп";
+    shown.telling = present::Telling::WithFocus;
+    const std::string json = RecordsJson(w, &shown);
+    EXPECT_EQ(
+        json.substr(json.find(R"("show":)")),
+        R"("show":{"changes":[)"
+        R"({"change":"caption","control":"WeightPanel","text":"  60.0 \"кГ\""},)"
+        R"({"change":"place","control":"CmpntShape","left":18,"top":287,"width":183,"height":15},)"
+        R"({"change":"clock","text":"   09:07:04"},)"
+        R"({"change":"bevel","control":"StartingPanel","raised":false},)"
+        R"({"change":"enable","control":"StopPanel"},)"
+        R"({"change":"focus","control":"StopPanel"},)"
+        R"({"change":"focus","control":null},)"
+        R"({"change":"disable","control":"StartingPanel"},)"
+        R"({"change":"visible","control":"OpnBoltTopImage","visible":true}],)"
+        R"("telling":"focus","told":"Общий стоп"}})");
+    shown.telling = present::Telling::Notice;
+    EXPECT_NE(RecordsJson(w, &shown).find(R"("telling":"notice")"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace web_core

@@ -38,6 +38,9 @@ clean_up() {
         done
     fi
     rm -rf "$work"
+    # The prefix's wineserver keeps this run's locale (C) and no display
+    # for its next clients: the next test waits for none of it.
+    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
     exit $status
 }
 trap clean_up EXIT

@@ -3,12 +3,12 @@
 //  - outside the text boxes, pixel for pixel;
 //  - inside each text box, the count of ink pixels (those not of the face's
 //    colour) within 15 % of the Linux desktop's.
-// A text box is the ink's bounding box on the Linux shot, grown by 2 pixels
-// and kept inside the control's bevel rings, for every control whose
-// caption can be seen. The controls' places come from the design, the
-// readout's from the weigher at rest.
+// A text box is the ink's bounding box on the Linux shot, grown by 2
+// logical pixels (scaled by --dpi) and kept inside the control's bevel rings, for every control
+// whose caption can be seen. The controls' places come from the design, the readout's from the
+// weigher at rest.
 //
-//   shotcompare [--outside-only] [--dpi=N] LINUX.ppm WINDOWS.ppm
+//   shotcompare [--outside-only] [--weight] [--dpi=N] LINUX.ppm WINDOWS.ppm
 //
 // --outside-only judges the pixels outside the boxes alone and only reports
 // the ink: for a run in which the two editions draw different faces. Each
@@ -19,10 +19,16 @@
 // desktop strokes its diagonal lines with a pen of the scaled width and the
 // Windows edition draws each of their logical pixels as its device block;
 // so are the shown pictures, which Qt versions enlarge differently.
+// --weight judges the captions' weight instead of each box's ink: over all
+// boxes, the solid ink (pixels at least half as far from the face's colour
+// as the text's own) within 20 % of the Linux desktop's, and the mean
+// length of its runs along the rows (a stroke's width across, which a bold
+// face widens) within 20 %.
 //
 // Exit code 0 when both hold; 1 with what differs on stdout.
 #include <QImage>
 #include <QRect>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -34,6 +40,15 @@
 namespace {
 
 constexpr double kInkTolerance = 0.15;
+// --weight: all captions' solid ink together, and their strokes' mean
+// width across, against the Linux desktop's. Measured under Wine 8 (Debian
+// 13): the bold outline face came out 9 % and 13 % under the Linux
+// desktop's at 144 DPI, 15 % and 16 % under at 192 (Wine's hinting draws
+// thinner stems than Qt's); the bitmap face it replaced, 26 % and 25 %
+// under at 144, 59 % and 44 % at 192. One caption alone varies too much
+// (from 2 % to 25 % under) to be judged by itself; it is reported.
+constexpr double kAllSolidInkTolerance = 0.20;
+constexpr double kAllStrokesTolerance = 0.20;
 constexpr int kGrowth = 2;
 
 struct TextBox {
@@ -84,24 +99,66 @@ int Ink(const QImage& image, const QRect& box, QRgb face) {
     return ink;
 }
 
+// A caption's solid ink: the pixels at least half as far from the face's
+// colour as the box's farthest (the text's own colour), so that the two
+// rasterisers' faint edge pixels count in neither; with its runs along the
+// rows (how many, and their pixels together: the mean run is a stroke's
+// width across, which a bold face widens).
+struct SolidInk {
+    int runs = 0;
+    int pixels = 0;
+    double Stroke() const { return runs ? static_cast<double>(pixels) / runs : 0; }
+};
+
+int Distance(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+           std::abs(qBlue(a) - qBlue(b));
+}
+
+SolidInk Solid(const QImage& image, const QRect& box, QRgb face) {
+    int farthest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            farthest = std::max(farthest, Distance(At(image, x, y), face));
+    SolidInk ink;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        bool inRun = false;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const bool solid = farthest > 0 && 2 * Distance(At(image, x, y), face) >= farthest;
+            if (solid && !inRun) ++ink.runs;
+            ink.pixels += solid;
+            inRun = solid;
+        }
+    }
+    return ink;
+}
+
+bool Near(double value, double reference, double tolerance) {
+    return std::abs(value - reference) <= tolerance * reference;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool outsideOnly = false;
+    bool weight = false;
     int dpi = 96;
     int files = 1;
     for (; files < argc && std::string_view(argv[files]).starts_with("--"); ++files) {
         const std::string_view option = argv[files];
         if (option == "--outside-only")
             outsideOnly = true;
+        else if (option == "--weight")
+            weight = true;
         else if (option.starts_with("--dpi="))
             dpi = std::atoi(argv[files] + 6);
         else
             files = argc;
     }
     if (argc - files != 2 || dpi < 96) {
-        std::fprintf(stderr,
-                     "usage: shotcompare [--outside-only] [--dpi=N] LINUX.ppm WINDOWS.ppm\n");
+        std::fprintf(
+            stderr,
+            "usage: shotcompare [--outside-only] [--weight] [--dpi=N] LINUX.ppm WINDOWS.ppm\n");
         return 2;
     }
     const char* linuxFile = argv[argc - 2];
@@ -121,6 +178,9 @@ int main(int argc, char** argv) {
     sim::Weigher rest;
     sim::FormCreate(rest, {}, {});
 
+    // The growth is the design's 2 pixels scaled: a face the Windows edition
+    // takes at a whole pixel height reaches past a fractional one's.
+    const int growth = Px(kGrowth, dpi);
     std::vector<TextBox> boxes;
     for (const design::Control& control : design::kControls) {
         if (!Visible(control)) continue;
@@ -142,8 +202,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         boxes.push_back({control.name,
-                         ink.adjusted(-kGrowth, -kGrowth, kGrowth, kGrowth).intersected(inside),
-                         face});
+                         ink.adjusted(-growth, -growth, growth, growth).intersected(inside), face});
     }
 
     std::vector<QRect> leftOut;
@@ -182,6 +241,8 @@ int main(int argc, char** argv) {
         std::printf("%d pixels differ outside the text boxes\n", differing);
         same = false;
     }
+    SolidInk allLinux;
+    SolidInk allWindows;
     for (const TextBox& box : boxes) {
         const int linuxInk = Ink(linux, box.box, box.face);
         const int windowsInk = Ink(windows, box.box, box.face);
@@ -189,8 +250,33 @@ int main(int argc, char** argv) {
         std::printf("%-20.*s box %d,%d %dx%d: ink Linux %d, Windows %d%s\n",
                     static_cast<int>(box.name.size()), box.name.data(), box.box.x(), box.box.y(),
                     box.box.width(), box.box.height(), linuxInk, windowsInk,
-                    close || outsideOnly ? "" : "  (more than 15 % apart)");
-        same = same && (close || outsideOnly);
+                    close || outsideOnly || weight ? "" : "  (more than 15 % apart)");
+        same = same && (close || outsideOnly || weight);
+        if (!weight) continue;
+        const SolidInk l = Solid(linux, box.box, box.face);
+        const SolidInk w = Solid(windows, box.box, box.face);
+        allLinux.runs += l.runs;
+        allLinux.pixels += l.pixels;
+        allWindows.runs += w.runs;
+        allWindows.pixels += w.pixels;
+        std::printf(
+            "%-20s solid ink Linux %d, Windows %d (%+.0f %%); stroke Linux %.2f, "
+            "Windows %.2f (%+.0f %%)\n",
+            "", l.pixels, w.pixels, 100.0 * (w.pixels - l.pixels) / l.pixels, l.Stroke(),
+            w.Stroke(), 100.0 * (w.Stroke() - l.Stroke()) / l.Stroke());
+    }
+    if (weight) {
+        const bool inkClose = Near(allWindows.pixels, allLinux.pixels, kAllSolidInkTolerance);
+        const bool strokeClose = Near(allWindows.Stroke(), allLinux.Stroke(), kAllStrokesTolerance);
+        std::printf(
+            "all captions: solid ink Linux %d, Windows %d (%+.0f %%)%s; stroke Linux "
+            "%.2f, Windows %.2f (%+.0f %%)%s\n",
+            allLinux.pixels, allWindows.pixels,
+            100.0 * (allWindows.pixels - allLinux.pixels) / allLinux.pixels,
+            inkClose ? "" : "  (too far apart)", allLinux.Stroke(), allWindows.Stroke(),
+            100.0 * (allWindows.Stroke() - allLinux.Stroke()) / allLinux.Stroke(),
+            strokeClose ? "" : "  (too far apart)");
+        same = same && inkClose && strokeClose;
     }
     return same ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // stream decoded by the program's own decoder (floating-point inverse DCT,
 // block smoothing) and saved losslessly as PNG, together with the icon.
 // The web page shows these files, so its pixels are the window's pixels.
-// The installed web app's icons are the icon enlarged by whole pixels
-// (nearest neighbour), so they stay the same pixel art.
+// The installed web app's icons are the icon as the artwork generator
+// draws it at their sizes.
 //
 // Usage: export_pictures OUTPUT_DIR
 
@@ -18,14 +18,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "jpeg/decoder.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
 // The decoded pixels as an image; stored with a palette when they use at
 // most 256 colours (the same pixels, fewer bytes), as 24-bit RGB otherwise.
-QImage ToImage(const ui::jpeg::RgbImage& decoded) {
+QImage ToImage(const jpeg::RgbImage& decoded) {
     QImage rgb(decoded.width, decoded.height, QImage::Format_RGB888);
     const std::size_t stride = static_cast<std::size_t>(decoded.width) * 3;
     std::unordered_set<std::uint32_t> colours;
@@ -41,7 +41,7 @@ QImage ToImage(const ui::jpeg::RgbImage& decoded) {
     return rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-// The installed web app's icon sizes, whole multiples of the 32-pixel icon.
+// The installed web app's icon sizes.
 constexpr int kAppIconSizes[] = {192, 512};
 
 bool Save(const QImage& image, const std::filesystem::path& path) {
@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     };
     for (const Picture& picture : pictures) {
         try {
-            const ui::jpeg::RgbImage decoded = ui::jpeg::Decode(picture.jpeg);
+            const jpeg::RgbImage decoded = jpeg::Decode(picture.jpeg);
             if (!Save(ToImage(decoded), outputDir / picture.file)) return EXIT_FAILURE;
-        } catch (const ui::jpeg::JpegError& error) {
+        } catch (const jpeg::JpegError& error) {
             std::cerr << "export_pictures: " << picture.file << ": " << error.what() << '\n';
             return EXIT_FAILURE;
         }
@@ -92,14 +92,13 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     file.close();
-    const QImage small = QImage::fromData(icon.data(), static_cast<int>(icon.size()), "PNG");
-    if (small.isNull()) {
-        std::cerr << "export_pictures: the icon cannot be decoded\n";
-        return EXIT_FAILURE;
-    }
     for (const int size : kAppIconSizes) {
-        const QImage large =
-            small.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const std::span<const unsigned char> drawn = ui::artwork::IconPng(size);
+        const QImage large = QImage::fromData(drawn.data(), static_cast<int>(drawn.size()), "PNG");
+        if (large.isNull()) {
+            std::cerr << "export_pictures: the " << size << "-pixel icon cannot be decoded\n";
+            return EXIT_FAILURE;
+        }
         if (!Save(large, outputDir / ("icon-" + std::to_string(size) + ".png")))
             return EXIT_FAILURE;
     }

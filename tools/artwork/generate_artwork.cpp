@@ -1,6 +1,6 @@
 // Draws the hopper mimic pictures and the program icon, writes them as
-// baseline JPEG files and a PNG, and writes a C++ source that embeds the
-// same bytes (it implements ui/artwork.h).
+// baseline JPEG files and PNGs (the icon at each size it is drawn for), and writes a C++ source
+// that embeds the same bytes (it implements ui/artwork.h).
 //
 // Usage: generate_artwork OUTPUT_DIR
 //
@@ -9,6 +9,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -269,6 +272,56 @@ constexpr std::array<std::string_view, 32> kIconLeftHalf{{
     "................",  //
 }};
 
+// The same scale drawn for 16 and 24 pixels, pixel by pixel: a reduction
+// of the 32-pixel picture would lose the beam. Each keeps, on the same
+// white square, the red T, the beam with a hook at each end, the chains,
+// both pans with their feet, the pillar on its base and the ground line.
+constexpr std::array<std::string_view, 16> kIcon16LeftHalf{{
+    "........",  //
+    "......RR",  // the red T
+    ".......R",  //
+    ".KKKKKKK",  // beam
+    "..K....K",  // hook, pillar
+    ".K.K...K",  // chains
+    "K...K..K",  //
+    "KKKKK..K",  // pan rim
+    ".KYK...K",  // pan
+    "..K....K",  //
+    "..D...KK",  // the pan's foot, the pillar's base
+    "..D..K.K",  //
+    ".DDD.KKK",  // feet, the base's bottom
+    "LLLLLLLL",  // ground line
+    "........",  //
+    "........",  //
+}};
+
+constexpr std::array<std::string_view, 24> kIcon24LeftHalf{{
+    "............",  //
+    "..........RR",  // the red T
+    "...........R",  //
+    "...........K",  // pillar
+    "..KKKKKKKKKK",  // beam
+    "...K.......K",  // hook
+    "..K.K......K",  // dotted chains
+    "...........K",  //
+    ".K...K.....K",  //
+    "...........K",  //
+    "K.....K....K",  //
+    "KKKKKKK....K",  // pan rim
+    ".KYYYK.....K",  // pan
+    "..KYK......K",  //
+    "...K.......K",  //
+    "...D.......K",  // the pan's foot
+    "...D......KK",  // the pillar's base
+    "...D.....K.D",  //
+    "...D....K..D",  //
+    "...D...KKKKK",  //
+    ".DDDDD..DD..",  // feet
+    "LLLLLLLLLLLL",  // ground line
+    "............",  //
+    "............",  //
+}};
+
 int IconPaletteIndex(char symbol) {
     switch (symbol) {
         case '.':
@@ -288,22 +341,157 @@ int IconPaletteIndex(char symbol) {
     std::exit(EXIT_FAILURE);
 }
 
-QImage DrawIcon() {
-    constexpr int kSize = 32;
-    QImage icon(kSize, kSize, QImage::Format_Indexed8);
+QColor IconColour(char symbol) {
+    const Rgb& colour = kIconPalette[static_cast<std::size_t>(IconPaletteIndex(symbol))];
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+// A picture from its left half's rows, the right half mirrored.
+template <std::size_t kSize>
+QImage DrawPixelIcon(const std::array<std::string_view, kSize>& leftHalf) {
+    constexpr int size = static_cast<int>(kSize);
+    QImage icon(size, size, QImage::Format_Indexed8);
     QList<QRgb> palette;
     for (const Rgb& colour : kIconPalette)
         palette.append(qRgb(colour.red, colour.green, colour.blue));
     icon.setColorTable(palette);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize / 2; ++x) {
-            const int index = IconPaletteIndex(kIconLeftHalf[y][x]);
+    for (int y = 0; y < size; ++y) {
+        if (leftHalf[static_cast<std::size_t>(y)].size() != kSize / 2) {
+            std::cerr << "generate_artwork: icon row " << y << " is not " << kSize / 2 << " wide\n";
+            std::exit(EXIT_FAILURE);
+        }
+        for (int x = 0; x < size / 2; ++x) {
+            const int index = IconPaletteIndex(leftHalf[static_cast<std::size_t>(y)][x]);
             icon.setPixel(x, y, index);
-            icon.setPixel(kSize - 1 - x, y, index);
+            icon.setPixel(size - 1 - x, y, index);
         }
     }
     return icon;
 }
+
+// The design's picture, 32 x 32, as it is.
+QImage DrawIcon() { return DrawPixelIcon(kIconLeftHalf); }
+
+// The drawing with a palette: the web app's icons are part of the page's
+// first visit. The flat colours stay exact; where the edges' shades are
+// more than a palette holds, each shade's levels are rounded to sixteenths
+// (a difference no eye sees at these sizes).
+QImage WithPalette(QImage image) {
+    auto colourCount = [](const QImage& picture) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height() && colours.size() <= 256; ++y)
+            for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+        return colours.size();
+    };
+    if (colourCount(image) > 256) {
+        auto coarse = [](int level) {
+            for (const Rgb& colour : kIconPalette)
+                if (level == colour.red || level == colour.green || level == colour.blue)
+                    return level;
+            return (level + 8) / 17 * 17;
+        };
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                image.setPixel(
+                    x, y, qRgb(coarse(qRed(pixel)), coarse(qGreen(pixel)), coarse(qBlue(pixel))));
+            }
+    }
+    if (colourCount(image) > 256) return image;
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+// The scale drawn anew at a larger size, anti-aliased, from the shapes of
+// the 32-pixel picture in its units (one unit a pixel of it): its parts
+// where they are there, at their widths there, but smooth, with round
+// chain links and a rounded pan, instead of its pixels enlarged.
+QImage DrawLargeIcon(int size) {
+    QImage icon(size, size, QImage::Format_RGB32);
+    icon.fill(Qt::white);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    painter.setPen(Qt::NoPen);
+    const QColor black = IconColour('K');
+    const QColor dark = IconColour('D');
+    // Both halves: the right one mirrored about the middle.
+    for (const bool right : {false, true}) {
+        painter.save();
+        if (right) {
+            painter.translate(32, 0);
+            painter.scale(-1, 1);
+        }
+        // The chains: links in a row from the hook to the pan's rim.
+        painter.setBrush(black);
+        for (int link = 1; link <= 4; ++link) {
+            const double y = 8.5 + 2 * link - 0.5;
+            painter.drawEllipse(QPointF(4.5 - link, y), 0.55, 0.55);
+            painter.drawEllipse(QPointF(4.5 + link, y), 0.55, 0.55);
+        }
+        painter.drawRect(QRectF(4, 8, 1, 1.2));  // the hook
+        // The pan: a rim and a bowl, yellow inside a black edge.
+        QPainterPath bowl;
+        bowl.moveTo(0, 17);
+        bowl.lineTo(9, 17);
+        bowl.cubicTo(9, 19.5, 6.5, 21, 4.5, 21);
+        bowl.cubicTo(2.5, 21, 0, 19.5, 0, 17);
+        painter.setBrush(IconColour('Y'));
+        painter.setPen(QPen(black, 1));
+        painter.drawPath(bowl);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(black);
+        painter.drawRect(QRectF(0, 17, 9, 1));
+        // The pan's foot and its feet.
+        painter.setBrush(dark);
+        painter.drawRect(QRectF(4, 21, 1, 7));
+        painter.drawRect(QRectF(2, 28, 5, 1));
+        painter.drawRect(QRectF(9, 28, 3, 1));
+        // The pillar's base: a black slope, the grey inside.
+        QPainterPath base;
+        base.moveTo(16, 23.5);
+        base.lineTo(12.5, 23.5);
+        base.lineTo(8.5, 27.5);
+        base.lineTo(16, 27.5);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawPath(base);
+        painter.setPen(QPen(dark, 1));
+        painter.drawLine(QPointF(12, 26.5), QPointF(16, 26.5));
+        painter.setPen(Qt::NoPen);
+        painter.restore();
+    }
+    // The pillar, the beam and the red T across the middle.
+    painter.setBrush(black);
+    painter.drawRect(QRectF(15, 6, 2, 18));
+    painter.drawRect(QRectF(3, 7, 26, 1));
+    painter.setBrush(dark);
+    painter.drawRect(QRectF(15, 24, 2, 3));
+    painter.setBrush(IconColour('R'));
+    painter.drawRect(QRectF(13, 2, 6, 2));
+    painter.drawRect(QRectF(15, 4, 2, 2));
+    painter.setBrush(IconColour('L'));
+    painter.drawRect(QRectF(0, 29, 32, 1));
+    painter.end();
+    return WithPalette(icon);
+}
+
+// The icon at each size it is drawn for.
+QImage DrawIconAt(int size) {
+    switch (size) {
+        case 16:
+            return DrawPixelIcon(kIcon16LeftHalf);
+        case 24:
+            return DrawPixelIcon(kIcon24LeftHalf);
+        case 32:
+            return DrawIcon();
+        default:
+            return DrawLargeIcon(size);
+    }
+}
+
+// The sizes drawn: the program's icon file and the desktop's hicolor theme
+// take 16 to 256, the installed web app 192 and 512.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 192, 256, 512};
 
 // --- Output -----------------------------------------------------------------
 
@@ -378,6 +566,7 @@ struct Embedded {
     std::string function;  // the accessor declared in ui/artwork.h
     Bytes bytes;
     std::string key = {};  // a picture's key for ui::artwork::Picture; none for the icon
+    int iconSize = 0;      // an icon's size for ui::artwork::IconPng(size); 0 for a picture
 };
 
 std::string EmbeddingSource(const std::vector<Embedded>& streams) {
@@ -406,6 +595,12 @@ std::string EmbeddingSource(const std::vector<Embedded>& streams) {
     for (const Embedded& stream : streams) {
         if (stream.key.empty()) continue;
         source << "    if (key == \"" << stream.key << "\") return k" << stream.function << ";\n";
+    }
+    source << "    return {};\n}\n";
+    source << "\nstd::span<const unsigned char> IconPng(int size) {\n";
+    for (const Embedded& stream : streams) {
+        if (stream.iconSize == 0) continue;
+        source << "    if (size == " << stream.iconSize << ") return k" << stream.function << ";\n";
     }
     source << "    return {};\n}\n";
     source << "\n}  // namespace ui::artwork\n";
@@ -443,7 +638,15 @@ int main(int argc, char** argv) {
         streams.push_back({picture.function, std::move(jpeg),
                            std::filesystem::path(picture.file).stem().string()});
     }
-    streams.push_back({"IconPng", EncodePng(DrawIcon(), outputDir / "dozator.png")});
+    streams.push_back({"IconPng", EncodePng(DrawIcon(), outputDir / "dozator.png"), {}, 32});
+    for (const int size : kIconSizes) {
+        if (size == 32) continue;  // the design's picture, above
+        const std::string name = std::to_string(size);
+        streams.push_back({"IconPng" + name,
+                           EncodePng(DrawIconAt(size), outputDir / ("dozator-" + name + ".png")),
+                           {},
+                           size});
+    }
 
     const std::string source = EmbeddingSource(streams);
     WriteFile(outputDir / "artwork_data.cpp", Bytes(source.begin(), source.end()));

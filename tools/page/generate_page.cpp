@@ -31,9 +31,11 @@
 #include <string_view>
 
 #include "design/console.h"
+#include "jpeg/decoder.h"
+#include "present/bevel_ring.h"
+#include "present/presenter.h"
 #include "sim/weigher.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -99,45 +101,21 @@ struct Page {
     const CaptionFonts& fonts;
     const sim::Weigher& created;  // as the creation handler leaves it
     const sim::DisplayRecords& records = created.Display;
-    std::map<std::string, ui::jpeg::Header, std::less<>> pictures;
+    std::map<std::string, jpeg::Header, std::less<>> pictures;
     QString html;
     QString css;
 
     void Line(const QString& text, int depth) { html += QString(2 * depth, ' ') + text + "\n"; }
 
-    // The rectangle a control has after the creation handler.
-    design::Rect Placed(const design::Control& c) const {
-        design::Rect r = c.rect;
-        if (c.name == "WeightPanel") r.top = records.WeightPanelTop;
-        if (c.name == "CmpntShape") {
-            r.top = records.CmpntShapeTop;
-            r.height = std::max(0, records.CmpntShapeHeight);
-        }
-        return r;
+    // A control as the creation handler's records have it.
+    present::ControlState State(const design::Control& c) const {
+        return present::StateOf(records, c);
     }
-
-    QString Caption(const design::Control& c) const {
-        if (c.name == "WeightPanel") return QString::fromStdString(records.WeightPanelCaption);
-        return Q(c.caption);
-    }
-
-    bool Raised(const design::Control& c) const {
-        const sim::PanelRecord* record = Command(c);
-        return record ? record->InnerBevel == sim::Bevel::Raised : c.inner == design::Bevel::Raised;
-    }
-    bool Enabled(const design::Control& c) const {
-        const sim::PanelRecord* record = Command(c);
-        return record ? record->Enabled : c.enabled;
-    }
-    bool Visible(const design::Control& c) const {
-        for (const sim::GatePicture& picture : sim::kGatePictures)
-            if (picture.name == c.name) return records.*picture.visible;
-        return c.visible;
-    }
-    const sim::PanelRecord* Command(const design::Control& c) const {
-        const std::optional<sim::Command> command = sim::CommandNamed(c.name);
-        return command ? &sim::PanelOf(records, *command) : nullptr;
-    }
+    design::Rect Placed(const design::Control& c) const { return State(c).rect; }
+    QString Caption(const design::Control& c) const { return Q(State(c).caption); }
+    bool Raised(const design::Control& c) const { return State(c).inner == design::Bevel::Raised; }
+    bool Enabled(const design::Control& c) const { return State(c).enabled; }
+    bool Visible(const design::Control& c) const { return State(c).visible; }
 
     static QString Style(const design::Rect& r) {
         return QString("left:%1;top:%2;width:%3;height:%4")
@@ -148,13 +126,15 @@ struct Page {
     // the bottom-right colour and over it one a pixel narrower and shorter
     // in the top-left colour, then the face. Plain boxes with solid
     // backgrounds, whose edges the browser snaps to whole device pixels.
+    // Each layer of the rings' layout (present/bevel_ring.h) is a pair of
+    // boxes; their colours come from the stylesheet, by ring and bevel.
     QString Bevel(int width) const {
         QString bevel = "<span class=\"bevel\" aria-hidden=\"true\">";
-        for (int layer = 0; layer < 2 * width; ++layer) {
-            const QString ring = layer < width ? "outer" : "inner";
+        for (const present::RingLayer& layer : present::FaceRings(width, design::Bevel::Raised)) {
+            const QString ring = layer.outer ? "outer" : "inner";
             bevel += QString("<span class=\"%1-br l%2\"></span><span class=\"%1-tl l%2 s\"></span>")
                          .arg(ring)
-                         .arg(layer);
+                         .arg(layer.inset);
         }
         bevel += QString("<span class=\"face l%1\"></span></span>").arg(2 * width);
         return bevel;
@@ -166,7 +146,7 @@ struct Page {
         const QString style = Style(r);
         switch (c.kind) {
             case design::Kind::Picture: {
-                const ui::jpeg::Header& header = pictures.find(c.picture)->second;
+                const jpeg::Header& header = pictures.find(c.picture)->second;
                 // A gate's picture is named by the gate's state, so the state
                 // is exposed while the picture is shown. The first frame needs
                 // only the shown pictures; the hidden ones wait (lazy) until
@@ -267,256 +247,12 @@ struct Page {
     }
 };
 
-// The parts of the stylesheet that hold no single control's facts.
+// The parts of the stylesheet that hold no single control's facts, from
+// the template console.css.in, embedded at build time; its @NAME@ places
+// are filled below.
 constexpr const char* kBaseCss =
-    R"css(/* The console's window drawn in the classic desktop look, every control at
-   its client coordinates in CSS pixels. Generated from the window design. */
-
-@font-face {
-  font-family: "Dozator Console Sans";
-  src: url("fonts/dozator-console-sans-bold.woff2") format("woff2");
-  font-weight: 700;
-  font-style: normal;
-  font-display: block;
-}
-
-html, body {
-  margin: 0;
-  height: 100%;
-  overflow: hidden;
-  background: @TEAL@;
-}
-
-body {
-  font: 700 @WINDOW_FONT@ "Dozator Console Sans", "Liberation Sans", Arial, sans-serif;
-  color: @NAVY@;
-  -webkit-user-select: none;
-  user-select: none;
-  -webkit-tap-highlight-color: transparent;
-}
-
-/* The client area above the status bar; scroll bars appear when it is
-   smaller than the controls' extent. It and the status bar are placed
-   against the page, which never scrolls, rather than fixed: Chromium (156)
-   gives a fixed box a compositing layer of its own, and the boxes that
-   overlap it more, each rastered and composited on its own before the
-   first frame is shown. */
-.client {
-  position: absolute;
-  left: 0;
-  top: 0;
-  right: 0;
-  bottom: @STATUS_HEIGHT@;
-  overflow: auto;
-}
-
-.canvas {
-  position: relative;
-  width: @EXTENT_WIDTH@;
-  height: @EXTENT_HEIGHT@;
-}
-
-/* With a coarse pointer (phones, tablets) the console is scaled to fit the
-   screen above the status bar, down or up, from the first frame on and as
-   the screen turns; with a fine pointer it is the designed window, 1x,
-   scrolling below its extent. Zoom lays the console out at the scaled size,
-   so the rings and the bar keep whole-pixel edges. Engines that cannot
-   divide lengths in calc() drop the rule, and the page's script fits the
-   console instead. */
-@media (pointer: coarse) {
-  .client { overflow: hidden; }
-  .canvas {
-    zoom: min(calc(100vw / @EXTENT_WIDTH@), calc((100dvh - @STATUS_HEIGHT@) / @EXTENT_HEIGHT@));
-  }
-}
-
-/* A panel: an outer raised bevel ring and an inner raised or lowered ring,
-   each as wide as the bevel width, then the face. Every pixel-wide layer of
-   a ring is one box in the bottom-right colour with one a pixel smaller in
-   the top-left colour over it, so the bottom-right colour owns the
-   top-right and bottom-left corner pixels: square corners, not the mitred
-   ones of CSS borders. */
-.panel {
-  --face: @FACE@;
-  --inner-tl: @SHADOW@; /* lowered */
-  --inner-br: @HIGHLIGHT@;
-  position: absolute;
-  box-sizing: border-box;
-  overflow: hidden;
-  margin: 0;
-  padding: 0;
-  border: 0;
-  border-radius: 0;
-  background: transparent;
-  -webkit-appearance: none;
-  appearance: none;
-  font: inherit;
-  color: inherit;
-}
-
-/* A tap on a command is a click at once (no wait for a double tap's zoom);
-   pinch-zoom and panning still work from anywhere. A disabled command
-   takes no pointer input at all, so a press on it is a press on the
-   console, which leaves the focus where it was. */
-.command { touch-action: manipulation; }
-.command:disabled { pointer-events: none; }
-
-.panel.raised {
-  --inner-tl: @HIGHLIGHT@;
-  --inner-br: @SHADOW@;
-}
-
-.bevel, .bevel > span {
-  position: absolute;
-  inset: 0;
-  pointer-events: none;
-}
-.bevel > .outer-tl { background: @HIGHLIGHT@; }
-.bevel > .outer-br { background: @SHADOW@; }
-.bevel > .inner-tl { background: var(--inner-tl); }
-.bevel > .inner-br { background: var(--inner-br); }
-.bevel > .face { background: var(--face); }
-@LAYERS@
-/* Captions: one line, blanks kept, in the panel's font and colour, each at
-   its place: the line box is the font's ascent + descent high, centred
-   like the desktop's text, and the left edge is where the desktop starts
-   the centred text. */
-.caption {
-  position: absolute;
-  left: 0;
-  white-space: pre;
-  pointer-events: none;
-}
-
-/* Keyboard focus only: the classic dotted rectangle just inside the inner
-   bevel, drawn over the rings and the caption. */
-.command:focus { outline: none; }
-.command:focus-visible::after {
-  content: "";
-  position: absolute;
-  inset: 4px;
-  border: 1px dotted #000000;
-  pointer-events: none;
-}
-
-/* Pictures: drawn 1:1 from the control's top-left corner and clipped to
-   it; scaled by whole device pixels, never smoothed. */
-.picture {
-  position: absolute;
-  overflow: hidden;
-}
-.picture img {
-  position: absolute;
-  left: 0;
-  top: 0;
-  display: block;
-  image-rendering: pixelated;
-  -webkit-user-drag: none;
-}
-
-/* The level bar: a one-pixel black outline inside the bar's own rows and
-   columns over the fill, so 1 and 2 rows are all outline and the fill
-   shows from 3. */
-.shape {
-  position: absolute;
-  overflow: hidden;
-  background: @BLACK@;
-}
-.shape > .fill {
-  position: absolute;
-  inset: 1px;
-}
-
-/* The status bar along the bottom of the viewport: sunken parts, the
-   last one running to the right end, and the size grip. Its text is laid
-   out strictly left to right, whatever marks a locale's date carries. */
-.status-bar {
-  position: absolute;
-  left: 0;
-  right: 0;
-  bottom: 0;
-  height: @STATUS_HEIGHT@;
-  overflow: hidden;
-  background: @FACE@;
-  color: @STATUS_TEXT@;
-  font-size: @STATUS_FONT@;
-}
-/* Each part one sunken ring (shadow over highlight, as above) around the
-   bar's face. */
-.status-panel {
-  position: absolute;
-  top: @PART_TOP@;
-  height: @PART_HEIGHT@;
-  background: @HIGHLIGHT@;
-}
-.status-panel::before {
-  content: "";
-  position: absolute;
-  left: 0;
-  top: 0;
-  right: 1px;
-  bottom: 1px;
-  background: @SHADOW@;
-}
-.status-text {
-  position: absolute;
-  inset: 1px;
-  background: @FACE@;
-  overflow: hidden;
-  padding-left: @TEXT_MARGIN@;
-  white-space: pre;
-  line-height: @STATUS_LINE@;
-  padding-top: @STATUS_TEXT_TOP@;
-  direction: ltr;
-  unicode-bidi: bidi-override;
-}
-.size-grip {
-  position: absolute;
-  right: 0;
-  bottom: 0;
-}
-
-/* Read by assistive technology, not seen. */
-.unseen {
-  position: absolute;
-  width: 1px;
-  height: 1px;
-  margin: -1px;
-  overflow: hidden;
-  clip-path: inset(50%);
-  white-space: nowrap;
-}
-
-/* What went wrong at start-up, over the console. */
-.failure {
-  position: fixed;
-  z-index: 1;
-  left: 8px;
-  top: 8px;
-  max-width: 560px;
-  margin: 0;
-  padding: 4px 8px;
-  border: 1px solid #000000;
-  background: #FFFFFF;
-  color: #000000;
-  -webkit-user-select: text;
-  user-select: text;
-}
-.failure[hidden] { display: none; }
-.failure p { margin: 0; }
-.failure .failure-detail { font-weight: 400; }
-
-/* The page's script names what fails, but not its own failure: the markup
-   does, after a delay, unless the script has marked the page as running. */
-.script-failure {
-  visibility: hidden;
-  animation: script-failure-shown 0s @SCRIPT_FAILURE_DELAY@ forwards;
-}
-@keyframes script-failure-shown { to { visibility: visible; } }
-.window.scripted .script-failure { display: none; }
-
-/* Each control's own facts. */
-)css";
+#include "console_css.inc"
+    ;
 
 QString Filled(QString text, const std::map<QString, QString>& values) {
     for (const auto& [key, value] : values) text.replace("@" + key + "@", value);
@@ -549,6 +285,21 @@ QString ScriptFailureText() {
     return Q(design::kPage.loadFailure).replace("{file}", Q(design::kPageScript));
 }
 
+// The page's script, ahead of the stylesheet, so that it runs on a page cut
+// short anywhere after it; it names what fails with the text it carries.
+// Its own failure it cannot name: the element marks the page when the
+// script could not be fetched (error), or ran without marking the page
+// itself (load: cut short or broken), and the stylesheet then shows the
+// markup's text that names it. A slow load shows nothing.
+QString PageScript() {
+    const QString failed = "document.documentElement.classList.add('script-failed')";
+    return QString(
+               "<script src=\"%1\" defer data-load-failure=\"%2\" onerror=\"%3\" "
+               "onload=\"document.documentElement.classList.contains('scripted') || "
+               "%3\"></script>")
+        .arg(Q(design::kPageScript), Escaped(Q(design::kPage.loadFailure)), failed);
+}
+
 QString TabOrder() {
     QStringList names;
     for (std::string_view name : design::kTabOrder) names << Q(name);
@@ -578,7 +329,9 @@ QString Manifest() {
                                  {"purpose", "any"}});
     }
     const QString colour = Hex(design::kWindow.color);
-    const QJsonObject manifest{{"name", Q(design::kPage.heading)},
+    // Chromium titles an installed app's window "name - page title" unless
+    // the page title starts with the name: the page's title is the name.
+    const QJsonObject manifest{{"name", Q(design::kWindow.accessibleName)},
                                {"short_name", Q(design::kPage.shortName)},
                                {"description", Q(design::kPage.description)},
                                {"lang", "ru"},
@@ -629,7 +382,7 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) {
         if (c.kind != design::Kind::Picture) continue;
         page.pictures.emplace(std::string(c.picture),
-                              ui::jpeg::ReadHeader(ui::artwork::Picture(c.picture)));
+                              jpeg::ReadHeader(ui::artwork::Picture(c.picture)));
     }
 
     // The status bar first: it is first in the window's tab order.
@@ -641,11 +394,18 @@ int main(int argc, char** argv) {
         const int left = i == 0 ? 0 : edge + bar.partGap;
         const bool last = i + 1 == bar.partWidths.size();
         edge += bar.partWidths[i];
-        const QString text = i == 1 ? Q(bar.clockText) : QString();
+        // The first part says that the console is still loading, until it
+        // works; a screen reader hears the commands' state instead.
+        const QString text =
+            i == 0
+                ? QString("<span id=\"Loading\" class=\"loading\" aria-hidden=\"true\">%1</span>")
+                      .arg(Escaped(Q(design::kPage.loading)))
+            : i == 1 ? Escaped(Q(bar.clockText))
+                     : QString();
         page.Line(QString("<span class=\"status-panel\" id=\"StatusPanel%1\"><span "
                           "class=\"status-text\">%2</span></span>")
                       .arg(i)
-                      .arg(Escaped(text)),
+                      .arg(text),
                   1);
         page.css +=
             QString("#StatusPanel%1 { left: %2; %3 }\n")
@@ -676,10 +436,11 @@ int main(int argc, char** argv) {
     // for that moment alone.)
     page.Line("<span id=\"WeightAnnounced\" class=\"unseen\" role=\"status\"></span>", 1);
     // What went wrong at start-up, in words, and the reason on a second line.
-    page.Line(QString("<div id=\"Failure\" class=\"failure\" role=\"alert\" data-text=\"%1\" "
-                      "hidden><p class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>")
-                  .arg(Escaped(Q(design::kPage.loadFailure))),
-              1);
+    // (Its text is the page script's: see the head.)
+    page.Line(
+        "<div id=\"Failure\" class=\"failure\" role=\"alert\" hidden><p "
+        "class=\"failure-text\"></p><p class=\"failure-detail\"></p></div>",
+        1);
     page.Line(
         QString("<div id=\"ScriptFailure\" class=\"failure script-failure\" role=\"alert\"><p "
                 "class=\"failure-text\">%1</p></div>")
@@ -693,6 +454,8 @@ int main(int argc, char** argv) {
                   .arg(Escaped(Q(design::kPage.noScript))),
               1);
     page.Line("</div>", 0);
+    // The last element: a page without it was cut short.
+    page.Line("<span id=\"PageEnd\" hidden></span>", 0);
 
     // The bevels' layers: a layer's boxes lie `n` pixels inside the panel,
     // the top-left one a pixel shorter at the right and the bottom.
@@ -700,42 +463,43 @@ int main(int argc, char** argv) {
     for (const design::Control& c : design::kControls) widest = std::max(widest, c.bevelWidth);
     QString layers;
     for (int n = 0; n <= 2 * widest; ++n) {
-        layers += QString(".bevel > .l%1 { left: %2; top: %2; right: %2; bottom: %2; }\n")
+        const present::LayerBoxes boxes = present::BoxesOf(n);
+        layers += QString(".bevel > .l%1 { left: %2; top: %3; right: %4; bottom: %5; }\n")
                       .arg(n)
-                      .arg(Px(n));
-        layers += QString(".bevel > .l%1.s { right: %2; bottom: %2; }\n").arg(n).arg(Px(n + 1));
+                      .arg(Px(boxes.under.left), Px(boxes.under.top), Px(boxes.under.right),
+                           Px(boxes.under.bottom));
+        layers += QString(".bevel > .l%1.s { right: %2; bottom: %3; }\n")
+                      .arg(n)
+                      .arg(Px(boxes.over.right), Px(boxes.over.bottom));
     }
     const QFontMetrics statusMetrics = fonts.Metrics(bar.font);
     const int partHeight = bar.height - bar.partTop;
     const QString css =
-        Filled(kBaseCss,
-               {{"TEAL", Hex(window.color)},
-                {"NAVY", Hex(window.fontColor)},
-                {"WINDOW_FONT", Px(window.font.pixelSize)},
-                {"STATUS_HEIGHT", Px(bar.height)},
-                {"EXTENT_WIDTH", Px(window.controlsWidth)},
-                {"EXTENT_HEIGHT", Px(window.controlsHeight)},
-                {"FACE", Hex(design::kButtonFace)},
-                {"SHADOW", Hex(design::kShadow)},
-                {"HIGHLIGHT", Hex(design::kHighlight)},
-                {"BLACK", Hex(design::kBlack)},
-                {"STATUS_TEXT", Hex(design::kStatusText)},
-                {"STATUS_FONT", Px(bar.font.pixelSize)},
-                {"PART_TOP", Px(bar.partTop)},
-                {"PART_HEIGHT", Px(partHeight)},
-                {"TEXT_MARGIN", Px(bar.textMargin)},
-                {"STATUS_LINE", Px(statusMetrics.height())},
-                {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
-                {"SCRIPT_FAILURE_DELAY", QString::number(design::kScriptFailureDelayMs) + "ms"},
-                {"LAYERS", layers}}) +
+        Filled(kBaseCss, {{"TEAL", Hex(window.color)},
+                          {"NAVY", Hex(window.fontColor)},
+                          {"WINDOW_FONT", Px(window.font.pixelSize)},
+                          {"STATUS_HEIGHT", Px(bar.height)},
+                          {"EXTENT_WIDTH", Px(window.controlsWidth)},
+                          {"EXTENT_HEIGHT", Px(window.controlsHeight)},
+                          {"FACE", Hex(design::kButtonFace)},
+                          {"SHADOW", Hex(design::kShadow)},
+                          {"HIGHLIGHT", Hex(design::kHighlight)},
+                          {"BLACK", Hex(design::kBlack)},
+                          {"STATUS_TEXT", Hex(design::kStatusText)},
+                          {"STATUS_FONT", Px(bar.font.pixelSize)},
+                          {"PART_TOP", Px(bar.partTop)},
+                          {"PART_HEIGHT", Px(partHeight)},
+                          {"TEXT_MARGIN", Px(bar.textMargin)},
+                          {"STATUS_LINE", Px(statusMetrics.height())},
+                          {"STATUS_TEXT_TOP", Px((partHeight - 2 - statusMetrics.height()) / 2)},
+                          {"LAYERS", layers}}) +
         page.css;
 
     // The page has no title bar for the desktop caption's blanks and spaced
     // letters: its title is the word, which a reader and the browser's tab
     // show.
     const QString title = Q(window.accessibleName);
-    const QString html =
-        QString(R"html(<!DOCTYPE html>
+    const QString html = QString(R"html(<!DOCTYPE html>
 <html lang="ru">
 <head>
 <meta charset="utf-8">
@@ -747,10 +511,10 @@ int main(int argc, char** argv) {
 <link rel="apple-touch-icon" href="pictures/icon-192.png">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="preload" href="fonts/dozator-console-sans-bold.woff2" as="font" type="font/woff2" crossorigin>
+%8
 <style>
 %7</style>
-<noscript><style>.script-failure { display: none; }</style></noscript>
-<script src="console.js" defer></script>
+<noscript><style>.loading { display: none; }</style></noscript>
 </head>
 <body>
 <main class="window" data-tab-order="%4">
@@ -759,15 +523,17 @@ int main(int argc, char** argv) {
 </body>
 </html>
 )html")
-            .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html, TabOrder(),
-                 Escaped(Q(design::kPage.description)), Hex(window.color), Compact(css));
+                             .arg(Escaped(title), Escaped(Q(design::kPage.heading)), page.html,
+                                  TabOrder(), Escaped(Q(design::kPage.description)),
+                                  Hex(window.color), Compact(css), PageScript());
 
     // Every character of the page's fixed texts.
     const design::PageTexts& texts = design::kPage;
     // (The description and the short name are shown by the browser and the
     // system, in their own fonts.)
     QString text = title + Q(texts.heading) + Q(texts.noScript) + Q(texts.loadFailure) +
-                   ScriptFailureText() + Q(texts.pictureFailure) + Q(bar.clockText);
+                   ScriptFailureText() + Q(texts.pictureFailure) + Q(texts.loading) +
+                   Q(bar.clockText);
     for (const design::Control& c : design::kControls) text += Q(c.caption) + Q(c.accessibleName);
     text += QString::fromStdString(records.WeightPanelCaption);
 

@@ -6,10 +6,10 @@
 // output is one C++ source holding the arrays and the table win/artwork.h
 // declares.
 //
-// With two more paths it also writes the program's icon file, the design's
-// 32 x 32 icon at 16 (reduced by nearest neighbour), 32, 48 and 256 pixels
-// (enlarged by nearest neighbour, as the page's icons are), each a PNG
-// image, and a header of the design's texts the resources carry.
+// With two more paths it also writes the program's icon file, the icon as
+// the artwork generator draws it at 16, 24, 32 (the design's picture), 48
+// and 256 pixels, each a PNG image, and a header of the design's texts the
+// resources carry.
 //
 // Usage: export_bitmaps OUTPUT.cpp [OUTPUT.ico TEXTS.h]
 
@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "design/console.h"
+#include "jpeg/decoder.h"
 #include "ui/artwork.h"
-#include "ui/artwork/jpeg_decoder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Bitmap {
     std::vector<std::uint8_t> bytes;
 };
 
-Bitmap FromDecoded(const std::string& key, const ui::jpeg::RgbImage& decoded) {
+Bitmap FromDecoded(const std::string& key, const jpeg::RgbImage& decoded) {
     Bitmap bitmap{key, decoded.width, decoded.height, 24, {}};
     const std::size_t stride = (static_cast<std::size_t>(decoded.width) * 3 + 3) & ~std::size_t{3};
     bitmap.bytes.assign(stride * static_cast<std::size_t>(decoded.height), 0);
@@ -79,7 +79,7 @@ void WriteArray(std::ostream& out, const Bitmap& bitmap) {
     out << "\n};\n\n";
 }
 
-constexpr int kIconSizes[] = {16, 32, 48, 256};
+constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
 
 void Put16(std::string& out, int value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -90,16 +90,21 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, static_cast<int>(value >> 16));
 }
 
-// An icon file of PNG images, which Windows reads since Vista.
-bool WriteIcon(const QImage& icon, const char* path) {
+// An icon file of PNG images, which Windows reads since Vista: each size
+// as drawn, in 32-bit colour (Windows' icon reader wants no palette).
+bool WriteIcon(const char* path) {
     std::vector<QByteArray> images;
     for (const int size : kIconSizes) {
+        const std::span<const unsigned char> drawn = ui::artwork::IconPng(size);
+        const QImage image = QImage::fromData(drawn.data(), static_cast<int>(drawn.size()), "PNG");
+        if (image.isNull() || image.width() != size || image.height() != size) {
+            std::cerr << "export_bitmaps: no " << size << "-pixel icon\n";
+            return false;
+        }
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        icon.convertToFormat(QImage::Format_ARGB32)
-            .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(&buffer, "PNG");
+        image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
         images.push_back(png);
     }
     std::string out;
@@ -147,8 +152,8 @@ int main(int argc, char** argv) {
     std::vector<Bitmap> pictures;
     for (const char* key : keys) {
         try {
-            pictures.push_back(FromDecoded(key, ui::jpeg::Decode(ui::artwork::Picture(key))));
-        } catch (const ui::jpeg::JpegError& error) {
+            pictures.push_back(FromDecoded(key, jpeg::Decode(ui::artwork::Picture(key))));
+        } catch (const jpeg::JpegError& error) {
             std::cerr << "export_bitmaps: " << key << ": " << error.what() << '\n';
             return EXIT_FAILURE;
         }
@@ -160,7 +165,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     const Bitmap iconBitmap = FromIcon(icon);
-    if (argc == 4 && (!WriteIcon(icon, argv[2]) || !WriteTexts(argv[3]))) {
+    if (argc == 4 && (!WriteIcon(argv[2]) || !WriteTexts(argv[3]))) {
         std::cerr << "export_bitmaps: cannot write " << argv[2] << " or " << argv[3] << '\n';
         return EXIT_FAILURE;
     }

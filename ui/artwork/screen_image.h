@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "ui/artwork/jpeg_decoder.h"
+#include "jpeg/decoder.h"
 
 namespace ui {
 

@@ -39,10 +39,18 @@
 //       names of the controls and the panels' keys in the records. Nothing
 //       happens for another name, nor while the panel's record is disabled
 //       (a disabled panel gets no click), so the page may pass every click
-//       on.
+//       on; such a click shows and tells nothing.
+//   void dz_focus(const char* name)
+//       The command panel that has the focus now, by its name; none for
+//       null or another name. The page gives it before each tick and
+//       command: what that event's presentation hands the focus on from;
+//       it counts for that event only.
 //   const char* dz_records()
 //       The records as one line of JSON (records_json.h), valid until the
-//       next call of any dz_ function:
+//       next call of any dz_ function, with what the page is to show after
+//       the last dz_create, dz_tick or dz_command ("show", present/
+//       presenter.h: against the records that event's presentation left
+//       shown; after dz_create, every record):
 //       {"WeightPanelCaption":"  10.0 кГ","WeightPanelTop":307,
 //        "CmpntShapeHeight":3,"CmpntShapeTop":299,"ClockText":"…",
 //        "commands":{"StartingPanel":{"raised":true,"enabled":true},
@@ -50,7 +58,8 @@
 //                    "InBoltPanel":{...},"OutBoltPanel":{...}},
 //        "visible":{"OpnBoltTopImage":false,"ClsBoltTopImage":true,
 //                   "OpnBoltBotImage":false,"ClsBoltBotImage":true},
-//        "Dosing":false,"Discharging":false,"Weight":10,"Announcement":""}
+//        "Dosing":false,"Discharging":false,"Weight":10,"Announcement":"",
+//        "show":{"changes":[...],"telling":"none","told":""}}
 //
 // Before dz_create the records are the window design's, as before the
 // desktop's creation handler runs.
@@ -65,6 +74,7 @@
 #include <string>
 #include <string_view>
 
+#include "present/presenter.h"
 #include "sim/locale_rules.h"
 #include "sim/weigher.h"
 #include "web/core/records_json.h"
@@ -75,6 +85,10 @@ struct Core {
     sim::LocaleValues locale;
     sim::RegionalSettings settings;
     sim::Weigher weigher;
+    std::optional<sim::Command> focused;
+    // The records the page shows; none before the first presentation.
+    std::optional<sim::DisplayRecords> shown;
+    present::Presentation presentation;
     std::string records;
 };
 
@@ -101,6 +115,14 @@ void SetNames(std::array<std::string, N>& names, std::string_view joined) {
         name = joined.substr(from, to - from);
         from = to + 1;
     }
+}
+
+// What the page is to show after the event just run.
+void Present(Core& core) {
+    core.presentation =
+        present::Present(core.weigher, core.shown ? &*core.shown : nullptr, core.focused);
+    core.shown = core.weigher.Display;
+    core.focused.reset();
 }
 
 }  // namespace
@@ -144,6 +166,10 @@ void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute
     sim::FormCreate(core.weigher,
                     Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
                     core.settings);
+    // A new weigher on a page drawn afresh: every record is shown.
+    core.shown.reset();
+    core.focused.reset();
+    Present(core);
 }
 
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
@@ -152,19 +178,26 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
     sim::TimerTimer(core.weigher,
                     Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
                     core.settings);
+    Present(core);
 }
 
 void dz_command(const char* name) {
-    if (!name) return;
-    const std::optional<sim::Command> command = sim::CommandNamed(name);
-    if (!command) return;
     Core& core = TheCore();
-    sim::ClickPanel(core.weigher, *command, core.settings);
+    const std::optional<sim::Command> command = name ? sim::CommandNamed(name) : std::nullopt;
+    // A command that does nothing leaves nothing to show or tell.
+    if (command && sim::ClickPanel(core.weigher, *command, core.settings))
+        Present(core);
+    else
+        core.presentation = {};
+}
+
+void dz_focus(const char* name) {
+    TheCore().focused = name ? sim::CommandNamed(name) : std::nullopt;
 }
 
 const char* dz_records() {
     Core& core = TheCore();
-    core.records = web_core::RecordsJson(core.weigher);
+    core.records = web_core::RecordsJson(core.weigher, &core.presentation);
     return core.records.c_str();
 }
 

@@ -12,5 +12,6 @@ void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
              int millisecond);
 void dz_command(const char* name);
+void dz_focus(const char* name);
 const char* dz_records();
 }

@@ -1,12 +1,12 @@
 #include "web/core/records_json.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "sim/decimal.h"
 
 namespace web_core {
 
-using sim::Bevel;
 using sim::CommandPanel;
 using sim::DisplayRecords;
 using sim::ExactJsonNumber;
@@ -114,7 +114,7 @@ public:
     }
     void Panel(std::string_view key, const PanelRecord& panel) {
         ObjectWriter inner = Object(key);
-        inner.Flag("raised", panel.InnerBevel == Bevel::Raised);
+        inner.Flag("raised", panel.InnerBevel == design::Bevel::Raised);
         inner.Flag("enabled", panel.Enabled);
     }
 
@@ -131,7 +131,66 @@ std::string JsonString(std::string_view utf8) {
     return out;
 }
 
-std::string RecordsJson(const Weigher& w) {
+namespace {
+
+const char* TellingName(present::Telling telling) {
+    switch (telling) {
+        case present::Telling::WithFocus:
+            return "focus";
+        case present::Telling::Notice:
+            return "notice";
+        case present::Telling::None:
+            break;
+    }
+    return "none";
+}
+
+// Each kind of change by its name, in the order of present::Change::What.
+constexpr const char* kChangeNames[] = {"caption", "place",   "clock",   "bevel",
+                                        "enable",  "disable", "visible", "focus"};
+static_assert(std::size(kChangeNames) ==
+              static_cast<std::size_t>(present::Change::What::Focus) + 1);
+
+void ChangeJson(std::string& out, const present::Change& change) {
+    using What = present::Change::What;
+    ObjectWriter json(out);
+    json.Text("change", kChangeNames[static_cast<std::size_t>(change.what)]);
+    if (change.what != What::Clock && change.what != What::Focus)
+        json.Text("control", design::kControls[change.control].name);
+    switch (change.what) {
+        case What::Caption:
+        case What::Clock:
+            json.Text("text", change.text);
+            return;
+        case What::Place:
+            json.Number("left", change.rect.left);
+            json.Number("top", change.rect.top);
+            json.Number("width", change.rect.width);
+            json.Number("height", change.rect.height);
+            return;
+        case What::Bevel:
+            json.Flag("raised", change.bevel == design::Bevel::Raised);
+            return;
+        case What::Visible:
+            json.Flag("visible", change.on);
+            return;
+        case What::Focus:
+            // To a command, by its panel's name; null: to the page itself.
+            if (change.command)
+                json.Text("control",
+                          sim::kCommandPanels[static_cast<std::size_t>(*change.command)].name);
+            else
+                json.Raw("control", "null");
+            return;
+        case What::Enable:
+        case What::Disable:
+            return;
+    }
+}
+
+}  // namespace
+
+std::string RecordsJson(const Weigher& w, const present::Presentation* shown) {
     const DisplayRecords& d = w.Display;
     std::string out;
     out.reserve(640);
@@ -156,6 +215,18 @@ std::string RecordsJson(const Weigher& w) {
         json.Flag("Discharging", w.Discharging);
         json.Raw("Weight", ExactJsonNumber(w.Weight));
         json.Text("Announcement", sim::Announcement(w));
+        if (shown) {
+            ObjectWriter show = json.Object("show");
+            show.Key("changes");
+            out += '[';
+            for (std::size_t i = 0; i < shown->changes.size(); ++i) {
+                if (i > 0) out += ',';
+                ChangeJson(out, shown->changes[i]);
+            }
+            out += ']';
+            show.Text("telling", TellingName(shown->telling));
+            show.Text("told", shown->phrase);
+        }
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "present/presenter.h"
 #include "sim/weigher.h"
 
 namespace web_core {
@@ -29,6 +30,18 @@ std::string JsonString(std::string_view utf8);
 // pictures as sim::kGatePictures); Weight is the load's exact value;
 // Announcement is the phrase of what the last rule did (sim::Announcement),
 // "" when it did nothing to tell.
-std::string RecordsJson(const sim::Weigher& w);
+//
+// With a presentation, one more key at the end says what the page shows
+// (present/presenter.h):
+//  "show":{"changes":[...],"telling":"none"|"focus"|"notice","told":"…"}
+// each change one object, in order:
+//  {"change":"caption","control":"WeightPanel","text":"  60.0 кГ"}
+//  {"change":"place","control":"CmpntShape","left":18,"top":287,"width":183,"height":15}
+//  {"change":"clock","text":"…"}
+//  {"change":"bevel","control":"StartingPanel","raised":false}
+//  {"change":"enable","control":"StopPanel"}, {"change":"disable",…}
+//  {"change":"visible","control":"OpnBoltTopImage","visible":true}
+//  {"change":"focus","control":"StopPanel"} (null: to the page itself)
+std::string RecordsJson(const sim::Weigher& w, const present::Presentation* shown = nullptr);
 
 }  // namespace web_core

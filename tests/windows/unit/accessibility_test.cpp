@@ -1,7 +1,9 @@
 // The accessible object of a control window, read in-process as a client
 // reads it: a disabled command refuses its default action, an enabled one
-// runs it once, and an object a client keeps after the window is gone
-// answers "disconnected" instead of reaching a freed control.
+// runs it once, from the window's own message loop after the call has
+// returned (not inside a screen reader's cross-process call), a command
+// disabled before its posted action arrives stays deaf, and an object a client keeps after the
+// window is gone answers "disconnected" instead of reaching a freed control.
 #include "win/accessibility.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,12 @@ protected:
         return object;
     }
 
+    // Dispatches what is queued for the window, as its message loop does.
+    void DispatchQueued() const {
+        MSG message;
+        while (PeekMessageW(&message, hwnd_, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+
     HWND hwnd_ = nullptr;
     int presses_ = 0;
 };
@@ -55,12 +63,23 @@ TEST_F(AccessibleWindow, ADisabledCommandRefusesItsActionAndAnEnabledOneRunsItOn
     ASSERT_EQ(object->get_accState(Self(), &state), S_OK);
     EXPECT_TRUE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
     EXPECT_NE(object->accDoDefaultAction(Self()), S_OK);
+    DispatchQueued();
     EXPECT_EQ(presses_, 0);
 
     EnableWindow(hwnd_, TRUE);
     ASSERT_EQ(object->get_accState(Self(), &state), S_OK);
     EXPECT_FALSE(state.lVal & STATE_SYSTEM_UNAVAILABLE);
     EXPECT_EQ(object->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(presses_, 0) << "the command ran inside the client's call";
+    DispatchQueued();
+    EXPECT_EQ(presses_, 1);
+    DispatchQueued();
+    EXPECT_EQ(presses_, 1);
+
+    // Asked for while enabled, disabled before the window's loop gets to it.
+    EXPECT_EQ(object->accDoDefaultAction(Self()), S_OK);
+    EnableWindow(hwnd_, FALSE);
+    DispatchQueued();
     EXPECT_EQ(presses_, 1);
     object->Release();
 }

@@ -2,7 +2,7 @@
 // client's origin and rounded half up, as the Linux desktop's scale factor
 // maps them, and a DPI change (WM_DPICHANGED, which the system sends when
 // the window moves to a monitor of another DPI) followed to the new scale
-// and back.
+// and back, with the window's icons loaded at the new size.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -77,6 +77,18 @@ RECT RectInClient(HWND window, HWND child) {
     return rect;
 }
 
+// The width of the icon the window shows for `which` (ICON_BIG, ICON_SMALL).
+int IconWidth(HWND window, WPARAM which) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 // Sends what the system sends: the new DPI and a window rectangle for it.
 // The suggested frame is the one the window has now, which the system would
 // scale too on a monitor of that DPI.
@@ -130,7 +142,93 @@ TEST(DpiChange, TheWindowAndItsControlsFollowTheNewScale) {
         const HWND area = FindWindowExW(window.hwnd(), nullptr, L"DozatorScrollArea", nullptr);
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(GetWindowLongW(area, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+        // The caption's and the taskbar's icons, loaded anew for the DPI.
+        EXPECT_EQ(IconWidth(window.hwnd(), ICON_BIG),
+                  GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(step.dpi)));
+        EXPECT_EQ(IconWidth(window.hwnd(), ICON_SMALL),
+                  GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(step.dpi)));
     }
+}
+
+// The wheel in a shrunken window, sent as the system sends it to the focus
+// (the window, or a command, whose unused wheel goes up to its parents):
+// the scroll area takes it, a notch 3 lines of 20 pixels, Shift a page, a
+// tilt the horizontal bar.
+TEST(WheelRouting, TheScrollAreaTakesTheWheelFromTheWindowAndItsCommands) {
+    win::TFrmMain window([] { return sim::LocalTime{2026, 12, 16, 3, 15, 7, 3, 0}; });
+    ASSERT_NE(window.hwnd(), nullptr);
+    RECT frame{0, 0, 300, 200};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window.hwnd(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window.hwnd(), GWL_EXSTYLE)));
+    SetWindowPos(window.hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    const HWND area = FindWindowExW(window.hwnd(), nullptr, L"DozatorScrollArea", nullptr);
+    ASSERT_NE(area, nullptr);
+    const HWND command =
+        FindCommand(window.hwnd(), win::Wide(design::Find("StartingPanel").caption));
+    ASSERT_NE(command, nullptr);
+    RECT viewport{};
+    GetClientRect(area, &viewport);
+    ASSERT_GT(viewport.bottom, 60) << "too small a viewport for the steps";
+    auto position = [&] { return POINT{GetScrollPos(area, SB_HORZ), GetScrollPos(area, SB_VERT)}; };
+    auto wheel = [](HWND to, UINT message, int delta, WPARAM keys = 0) {
+        SendMessageW(to, message, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(10, 10));
+    };
+    const struct {
+        const char* what;
+        HWND to;
+        UINT message;
+        int delta;
+        WPARAM keys;
+        POINT after;
+    } steps[] = {
+        {"a notch down, to the window", window.hwnd(), WM_MOUSEWHEEL, -WHEEL_DELTA, 0, {0, 60}},
+        {"a notch down, to a command", command, WM_MOUSEWHEEL, -WHEEL_DELTA, 0, {0, 120}},
+        {"a notch up", window.hwnd(), WM_MOUSEWHEEL, WHEEL_DELTA, 0, {0, 60}},
+        {"a notch up with Shift: a page, to the top",
+         window.hwnd(),
+         WM_MOUSEWHEEL,
+         WHEEL_DELTA,
+         MK_SHIFT,
+         {0, 0}},
+        {"a tilt right", window.hwnd(), WM_MOUSEHWHEEL, WHEEL_DELTA, 0, {60, 0}},
+        {"a tilt left, to a command", command, WM_MOUSEHWHEEL, -WHEEL_DELTA, 0, {0, 0}},
+        {"a notch down with Ctrl: a page",
+         window.hwnd(),
+         WM_MOUSEWHEEL,
+         -WHEEL_DELTA,
+         MK_CONTROL,
+         {0, viewport.bottom}},
+    };
+    for (const auto& step : steps) {
+        wheel(step.to, step.message, step.delta, step.keys);
+        const POINT now = position();
+        EXPECT_EQ(now.x, step.after.x) << step.what;
+        EXPECT_EQ(now.y, step.after.y) << step.what;
+    }
+}
+
+// WM_ACTIVATE as the system sends it: the command that had the focus gets
+// it back when the window is activated, but not while the window is
+// activated minimised, and then again when it is activated restored.
+TEST(Activation, TheFocusGoesBackToItsCommandButNotWhileMinimised) {
+    win::TFrmMain window([] { return sim::LocalTime{2026, 12, 16, 3, 15, 7, 3, 0}; });
+    ASSERT_NE(window.hwnd(), nullptr);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    SetForegroundWindow(window.hwnd());
+    const HWND command =
+        FindCommand(window.hwnd(), win::Wide(design::Find("StartingPanel").caption));
+    ASSERT_NE(command, nullptr);
+    SetFocus(command);
+    ASSERT_EQ(GetFocus(), command);
+    SendMessageW(window.hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SetFocus(nullptr);
+    SendMessageW(window.hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, TRUE), 0);
+    EXPECT_NE(GetFocus(), command) << "a minimised window gave its command the focus";
+    SendMessageW(window.hwnd(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, FALSE), 0);
+    EXPECT_EQ(GetFocus(), command);
 }
 
 }  // namespace

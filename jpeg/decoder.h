@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace ui::jpeg {
+namespace jpeg {
 
 // A stream that cannot be decoded; what() is "JPEG error #N" with N the
 // library's message code.
@@ -43,4 +43,4 @@ struct RgbImage {
 // Throws JpegError; never ends the process.
 RgbImage Decode(std::span<const unsigned char> stream);
 
-}  // namespace ui::jpeg
+}  // namespace jpeg

@@ -1,4 +1,4 @@
-#include "ui/artwork/jpeg_decoder.h"
+#include "jpeg/decoder.h"
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
@@ -9,7 +9,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-namespace ui::jpeg {
+namespace jpeg {
 
 namespace {
 
@@ -127,4 +127,4 @@ RgbImage Decode(std::span<const unsigned char> stream) {
     return image;
 }
 
-}  // namespace ui::jpeg
+}  // namespace jpeg
