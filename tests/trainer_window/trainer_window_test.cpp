@@ -116,6 +116,20 @@ TEST_F(TrainerWindowTest, AsksTheNameFirstAndListsEveryExerciseWithBrokenFilesEx
     EXPECT_FALSE(trainer->startExercise("bad"));
     EXPECT_EQ(trainer->page(), Page::Exercises);
     EXPECT_TRUE(trainer->told().front().contains("поле «title»"));
+
+    // Chosen in the list, each broken file tells its own message, though
+    // none has an id.
+    catalogue.items[2].Id = "";
+    catalogue.items.push_back(
+        {"", "", "/home/u/.local/share/dozator/exercises/other.json", "Файл other.json: не JSON"});
+    trainer->enterTrainee("Иванов Иван");
+    for (int row : {3, 2}) {
+        list->setCurrentRow(row);
+        QTest::mouseClick(Child<QPushButton>("StartExercise"), Qt::LeftButton);
+        EXPECT_EQ(trainer->page(), Page::Exercises);
+        EXPECT_EQ(trainer->told().front(),
+                  "Не загружается: " + QString::fromStdString(catalogue.items[row].Problem));
+    }
 }
 
 TEST_F(TrainerWindowTest, TheConsoleRunsTheSessionWhileTheExerciseRuns) {

@@ -211,8 +211,15 @@ QWidget* TrainerWindow::buildExercisesPage() {
     historyButton->setObjectName("ShowHistory");
     const auto startCurrent = [this] {
         const int row = exerciseList_->currentRow();
-        if (row >= 0 && row < static_cast<int>(exercises_.size()))
-            startExercise(exercises_[static_cast<std::size_t>(row)].Id);
+        if (row < 0 || row >= static_cast<int>(exercises_.size())) return;
+        // A file that does not load has no id of its own: its own message
+        // is told.
+        const ExerciseItem& item = exercises_[static_cast<std::size_t>(row)];
+        if (!item.Problem.empty()) {
+            tell(ExerciseLine(item));
+            return;
+        }
+        startExercise(item.Id);
     };
     connect(start, &QPushButton::clicked, this, startCurrent);
     connect(exerciseList_, &QListWidget::itemActivated, this, startCurrent);
