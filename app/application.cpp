@@ -71,7 +71,7 @@ QString ApplicationNameFromPath(const QString& programPath) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-int Run(char* programPath) {
+int RunWithToolkit(char* programPath, const std::function<int()>& windows) {
     // Fractional scale factors are kept as they are, so the window scales
     // uniformly on any screen density.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -91,13 +91,18 @@ int Run(char* programPath) {
         std::fprintf(stderr, "%s\n", message.output.constData());
 
     QApplication::setApplicationName(ApplicationNameFromPath(QString::fromLocal8Bit(programPath)));
+    return windows();
+}
 
-    TFrmMain window;
-    FrmMain = &window;
-    window.show();
-    const int code = QApplication::exec();
-    FrmMain = nullptr;
-    return code;
+int Run(char* programPath) {
+    return RunWithToolkit(programPath, [] {
+        TFrmMain window;
+        FrmMain = &window;
+        window.show();
+        const int code = QApplication::exec();
+        FrmMain = nullptr;
+        return code;
+    });
 }
 
 }  // namespace app

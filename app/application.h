@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace app {
 
@@ -30,5 +31,10 @@ bool DisplayIsMissing(const QStringList& messages, bool environmentNamesDisplay)
 
 // Runs the simulator until its window is closed; returns the exit code.
 int Run(char* programPath);
+
+// Starts the toolkit as Run does (no argument reaches it, a missing display
+// is explained) and runs `windows`, which shows the program's windows and
+// runs the event loop; returns its exit code.
+int RunWithToolkit(char* programPath, const std::function<int()>& windows);
 
 }  // namespace app

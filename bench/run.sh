@@ -8,7 +8,9 @@
 # Targets, on figures that repeat from run to run:
 #   instructions to the first frame (callgrind) <= 1.05 x the floor's;
 #   resident memory <= the floor's + 1 MiB (median of alternating pairs);
-#   idle CPU <= 0.1 % of one core.
+#   idle CPU <= 0.1 % of one core, for the console and for the trainer;
+#   the trainer's first frame (both windows drawn) <= 1.5 x the console's
+#   (median of alternating pairs).
 # Times against the floor and against the bare window are printed with no
 # target: they swing by about +-0.1 on a shared machine.
 # BENCH_PAIRS (default 11) and BENCH_IDLE_SECONDS (default 60) change the
@@ -17,7 +19,7 @@ set -u
 build=${1:?usage: bench/run.sh BUILD_DIR}
 pairs=${BENCH_PAIRS:-11}
 idle_seconds=${BENCH_IDLE_SECONDS:-60}
-for program in dozator bare_window floor_with first_frame floor_first_frame startup_probe \
+for program in dozator dozator-trainer bare_window floor_with first_frame floor_first_frame startup_probe \
     micro_bench; do
     [ -x "$build/$program" ] || { echo "run.sh: $build/$program is missing" >&2; exit 2; }
 done
@@ -46,6 +48,10 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 mkdir -m 700 "$tmp/runtime"
 XDG_RUNTIME_DIR=$tmp/runtime
 export XDG_RUNTIME_DIR
+# The trainer's history and exercise folders: empty, and not the user's.
+XDG_DATA_HOME=$tmp/data
+XDG_DATA_DIRS=$tmp/data-dirs
+export XDG_DATA_HOME XDG_DATA_DIRS
 
 status=0
 parts=captions,pictures,icon
@@ -97,6 +103,12 @@ echo "== Start-up and memory: program against the bare window (no target), $pair
 echo
 echo "== Idle CPU over $idle_seconds s"
 "$build/startup_probe" idle "$idle_seconds" "$build/dozator" || status=1
+echo
+echo "== The trainer's first frame, both windows drawn, against the console's, $pairs pairs"
+"$build/startup_probe" trainer "$pairs" "$build/dozator-trainer" "$build/dozator" || status=1
+echo
+echo "== The trainer idle over $idle_seconds s (the name asked, the console ticking)"
+"$build/startup_probe" idle "$idle_seconds" "$build/dozator-trainer" || status=1
 echo
 echo "== Micro-benchmarks (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/micro_bench" --benchmark_repetitions=5 \

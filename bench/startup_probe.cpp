@@ -9,6 +9,11 @@
 //     CPU time of all the program's threads over SECONDS with nothing
 //     clicked, from the scheduler's per-thread accounting, PASS or FAIL
 //     against the target.
+//   startup_probe trainer PAIRS TRAINER CONSOLE
+//     time from fork until both of the trainer's windows are painted (the
+//     console's teal probe point, and the trainer window's background at
+//     its corner), against the console program's first frame, over PAIRS
+//     alternating pairs; PASS or FAIL for the median ratio against 1.5.
 // The exit code is 1 when a target is missed.
 // The design first: Xlib's macros (None among them) would otherwise rewrite
 // its names.
@@ -46,6 +51,12 @@ using std::chrono::duration;
 using Milliseconds = duration<double, std::milli>;
 
 constexpr double kIdleCpuTargetPercent = 0.1;
+constexpr double kTrainerFirstFrameTarget = 1.5;
+// The trainer window's caption, and a point of its background: inside the
+// layout's margin, where no control lies.
+constexpr const char* kTrainerCaption = "Дозатор — тренажёр";
+constexpr int kTrainerProbeX = 3;
+constexpr int kTrainerProbeY = 3;
 constexpr auto kMemorySettle = std::chrono::seconds(3);
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
 // Pixels are read this often once a window is mapped; before that the
@@ -116,6 +127,22 @@ public:
             const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
             XDestroyImage(image);
             if (pixel == kTeal) return window;
+        }
+        return std::nullopt;
+    }
+
+    // The mapped top-level window with the caption whose point (x, y) is
+    // painted: anything but the black of the root (Xvfb -br), which an
+    // unpainted window shows.
+    std::optional<Window> PaintedAt(const std::string& caption, int x, int y) {
+        DrainEvents();
+        for (Window window : mapped_) {
+            if (!HasCaption(window, caption)) continue;
+            XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) continue;
+            const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+            XDestroyImage(image);
+            if (pixel != 0) return window;
         }
         return std::nullopt;
     }
@@ -219,13 +246,22 @@ struct StartedWindow {
     double firstFrameMs;
 };
 
-std::optional<StartedWindow> StartAndWaitForFirstFrame(XServer& x, const std::string& program) {
+// The first frame is the console's; with `trainer`, the trainer window's
+// too, whichever comes later.
+std::optional<StartedWindow> StartAndWaitForFirstFrame(XServer& x, const std::string& program,
+                                                       bool trainer = false) {
     x.Reset();
     const auto start = Clock::now();
     const pid_t pid = Start(program);
+    std::optional<Window> console;
+    bool trainerPainted = !trainer;
     while (Clock::now() - start < kWindowTimeout) {
-        if (const auto window = x.PaintedWindow(Caption())) {
-            return StartedWindow{pid, *window, Milliseconds(Clock::now() - start).count()};
+        if (!console) console = x.PaintedWindow(Caption());
+        if (!trainerPainted)
+            trainerPainted =
+                x.PaintedAt(kTrainerCaption, kTrainerProbeX, kTrainerProbeY).has_value();
+        if (console && trainerPainted) {
+            return StartedWindow{pid, *console, Milliseconds(Clock::now() - start).count()};
         }
         int status;
         if (Exited(pid, &status)) {
@@ -404,10 +440,55 @@ int Idle(int seconds, const std::string& program) {
     return percent <= kIdleCpuTargetPercent ? 0 : 1;
 }
 
+// The trainer's first frame, both windows painted, against the console
+// program's, in alternating pairs.
+int TrainerStartup(int pairs, const std::string& trainer, const std::string& console) {
+    XServer x;
+    const auto firstFrame = [&](const std::string& program, bool both) -> std::optional<double> {
+        const auto started = StartAndWaitForFirstFrame(x, program, both);
+        if (!started) return std::nullopt;
+        Stop(x, started->pid, started->window);
+        return started->firstFrameMs;
+    };
+    // One unmeasured run of each, for a warm page cache.
+    if (!firstFrame(trainer, true) || !firstFrame(console, false)) return 2;
+    std::vector<double> ratios, trainerMs, consoleMs;
+    std::printf("pair  trainer_ms  console_ms  ratio\n");
+    for (int pair = 1; pair <= pairs; ++pair) {
+        std::optional<double> ours, theirs;
+        if (pair % 2) {
+            ours = firstFrame(trainer, true);
+            theirs = firstFrame(console, false);
+        } else {
+            theirs = firstFrame(console, false);
+            ours = firstFrame(trainer, true);
+        }
+        if (!ours || !theirs) return 2;
+        std::printf("%4d  %10.1f  %10.1f  %5.3f\n", pair, *ours, *theirs, *ours / *theirs);
+        ratios.push_back(*ours / *theirs);
+        trainerMs.push_back(*ours);
+        consoleMs.push_back(*theirs);
+    }
+    const double ratio = Median(ratios);
+    const bool met = ratio <= kTrainerFirstFrameTarget;
+    std::printf(
+        "first frame, both windows: trainer median %.1f ms (%s), console median %.1f ms "
+        "(%s)\n",
+        Median(trainerMs), Spread(trainerMs, "%.1f-%.1f").c_str(), Median(consoleMs),
+        Spread(consoleMs, "%.1f-%.1f").c_str());
+    std::printf(
+        "trainer against console: median ratio %.3f over %d pairs (%s), target <= %.1f: "
+        "%s\n",
+        ratio, pairs, Spread(ratios, "%.3f-%.3f").c_str(), kTrainerFirstFrameTarget,
+        met ? "PASS" : "FAIL");
+    return met ? 0 : 1;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: startup_probe compare PAIRS PROGRAM FLOOR NAME [MEMORY_MARGIN_KIB]\n"
-                 "       startup_probe idle SECONDS PROGRAM\n");
+                 "       startup_probe idle SECONDS PROGRAM\n"
+                 "       startup_probe trainer PAIRS TRAINER CONSOLE\n");
     return 2;
 }
 
@@ -422,5 +503,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "idle") == 0 && std::atoi(argv[2]) > 0)
         return Idle(std::atoi(argv[2]), argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "trainer") == 0 && std::atoi(argv[2]) > 0)
+        return TrainerStartup(std::atoi(argv[2]), argv[3], argv[4]);
     return Usage();
 }

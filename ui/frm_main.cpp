@@ -21,6 +21,21 @@
 
 namespace {
 
+// The presentation with the console model's phrase for the event in place of
+// the designed one: a trainer's fault can make the designed phrase untrue.
+// A phrase the design has not is told on its own; none is told when the
+// model has none.
+present::Presentation WithPhrase(present::Presentation shown, std::string phrase) {
+    if (phrase == shown.phrase) return shown;
+    if (phrase.empty()) {
+        shown.telling = present::Telling::None;
+    } else if (shown.telling == present::Telling::None) {
+        shown.telling = present::Telling::Notice;
+    }
+    shown.phrase = std::move(phrase);
+    return shown;
+}
+
 using design::kControls;
 constexpr std::size_t kControlCount = kControls.size();
 
@@ -185,7 +200,8 @@ void TFrmMain::BuildControls() {
         commands_[i] = static_cast<ui::Command*>(built[present::ControlOf(panel.command)]);
         descriptions_[i] = commands_[i]->accessibleDescription();
         connect(commands_[i], &ui::Command::clicked, this, [this, command = panel.command] {
-            sim::ClickPanel(weigher_, command, settings_);
+            // A click reaches only an enabled panel (ui::Command).
+            model_->Give(weigher_, command, clock_(), settings_);
             ShowRecords();
         });
     }
@@ -211,15 +227,30 @@ void TFrmMain::BuildControls() {
     move(design::kWindow.left, design::kWindow.top);
 }
 
-void TFrmMain::FormCreate() { sim::FormCreate(weigher_, clock_(), settings_); }
+void TFrmMain::FormCreate() { model_->Create(weigher_, clock_(), settings_); }
 
 void TFrmMain::TimerTimer() {
-    sim::TimerTimer(weigher_, clock_(), settings_);
+    model_->Tick(weigher_, clock_(), settings_);
     ShowRecords();
 }
 
+void TFrmMain::setWeigher(const sim::Weigher& weigher) {
+    weigher_ = weigher;
+    ShowRecords();
+}
+
+void TFrmMain::setTickRate(int ticksPerInterval) {
+    if (ticksPerInterval <= 0) {
+        Timer->stop();
+        return;
+    }
+    Timer->setInterval(design::kTimer.intervalMs / ticksPerInterval);
+    Timer->start();
+}
+
 void TFrmMain::ShowRecords() {
-    const present::Presentation shown = present::Present(weigher_, &shown_, FocusedCommand());
+    const present::Presentation shown =
+        WithPhrase(present::Present(weigher_, &shown_, FocusedCommand()), model_->Phrase(weigher_));
     shown_ = weigher_.Display;
     const QString told = QString::fromStdString(shown.phrase);
     for (const present::Change& change : shown.changes)

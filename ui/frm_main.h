@@ -11,6 +11,7 @@
 
 #include "design/console.h"
 #include "present/presenter.h"
+#include "sim/console_model.h"
 #include "sim/weigher.h"
 
 class QScrollArea;
@@ -45,6 +46,16 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     static sim::LocalTime SystemClock();
 
+    // What runs the creation, the ticks and the commands: the designed rules
+    // unless replaced (a trainer runs its exercise). The model is not owned.
+    void setModel(sim::ConsoleModel& model) { model_ = &model; }
+    // Replaces the console's state, as a model starting anew does, and shows
+    // it.
+    void setWeigher(const sim::Weigher& weigher);
+    // Ticks per designed interval: 1 keeps the designed tick, 0 stops the
+    // timer, n ticks n times as often.
+    void setTickRate(int ticksPerInterval);
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +84,7 @@ private:
     std::array<QString, present::kCommandCount> descriptions_;
 
     Clock clock_ = SystemClock;
+    sim::ConsoleModel* model_ = &sim::PlainRules();
     sim::Weigher weigher_;
     sim::RegionalSettings settings_;
     sim::DisplayRecords shown_;

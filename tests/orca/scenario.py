@@ -1,8 +1,11 @@
 """The console with Orca: a whole dose by keyboard alone, found and
-followed by ear, on the desktop program or on the page in Chromium.
+followed by ear, on the desktop program or on the page in Chromium; and
+the desktop trainer, whose task is heard when an exercise starts and whose
+findings are heard in the debrief.
 
     scenario.py desktop DOZATOR
     scenario.py page SITE_DIR SERVE_MJS
+    scenario.py trainer DOZATOR_TRAINER
 
 Each step presses keys with xdotool, waits until speech is quiet and
 checks the phrases the speech module wrote down; the transcript is printed
@@ -38,9 +41,11 @@ def step(what, heard):
 #   words    no word spelled out letter by letter
 #   tab      the first Tab into the page says ПУСК
 #   browse   browse mode reads the weight with its number
+#   trainer  the task is heard when the exercise starts; a finding is
+#            heard in the debrief and none while the exercise runs
 # A step that fails but leaves the console usable goes on, so one run shows
 # every fault.
-KINDS = ("keys", "held", "phrases", "impatient", "words", "tab", "browse")
+KINDS = ("keys", "held", "phrases", "impatient", "words", "tab", "browse", "trainer")
 problems = []
 
 # Exit status of a run whose session stalled (see session.Stalled).
@@ -203,6 +208,56 @@ def desktop(s, ear, dozator):
     whole_dose(s, ear)
 
 
+# Words of the trainer's window that the checks listen for (Orca reads a
+# colon as a word, so none is listened for).
+TASK_LEAD = "Задание"  # the announcement of the task at the start
+FIRST_EXERCISE = "Полный цикл"  # the first exercise in the list, the whole cycle
+FIRST_TASK = "Наберите и выгрузите"  # its task's first words
+FINDING_EXPECTED = "ожидалось"  # in every finding with an expectation
+
+
+def trainer(s, ear, program):
+    """The trainer by keyboard alone: the name, the first exercise, its
+    task heard; F9 ends it at once, so the whole cycle's steps are missed,
+    and the debrief's findings are heard."""
+    mark = s.speech.mark()
+    s.spawn([program], "trainer.log")
+    s.wait_for(lambda t: "Имя" in t or "тренажёр" in t, mark, 30, "the trainer's name field")
+    s.wait_quiet()
+    step("windows shown", s.speech.text_since(mark))
+
+    subprocess.run(["xdotool", "type", "--delay", "60", "Ivanov"], env=s.env, check=True)
+    s.wait_quiet()
+    said = ear.press("Return", "Enter on the name")
+    expect(FIRST_EXERCISE in said, "after the name, the first exercise in the list was not heard", "trainer")
+
+    mark = s.speech.mark()
+    s.key("Return")
+    try:
+        s.wait_for(lambda t: TASK_LEAD in t and FIRST_TASK in t, mark, 30, "the task")
+    except Failure as error:
+        expect(False, str(error), "trainer")
+    s.wait_quiet()
+    said = s.speech.text_since(mark)
+    step("Enter on the first exercise", said)
+    expect(FINDING_EXPECTED not in said, "a finding was heard while the exercise ran", "trainer")
+
+    said = ear.press("F2", "F2 (time and state)")
+    expect("Осталось" in said or "не ограничено" in said, "F2 did not tell the time left", "trainer")
+
+    mark = s.speech.mark()
+    s.key("F9")
+    try:
+        s.wait_for(lambda t: FINDING_EXPECTED in t, mark, 30, "a finding in the debrief")
+    except Failure as error:
+        expect(False, str(error), "trainer")
+    s.wait_quiet()
+    said = s.speech.text_since(mark)
+    step("F9 (end), the debrief", said)
+    said = ear.press("Down", "Down (the next finding)")
+    expect(said.strip() != "", "Down in the findings said nothing", "trainer")
+
+
 def chromium_args(tmp):
     """A user's Chromium on a fresh profile; each switch below is there for
     the test alone."""
@@ -296,10 +351,13 @@ def main():
         step("Orca started", s.speech.text_since(0))
         if front == "desktop":
             desktop(s, ear, sys.argv[2])
+        elif front == "trainer":
+            trainer(s, ear, sys.argv[2])
         else:
             page(s, ear, sys.argv[2], sys.argv[3])
-        expect(COMMANDS.keys() <= ear.commands,
-               f"not every command was heard by name and description: {sorted(ear.commands)}", "keys")
+        if front != "trainer":
+            expect(COMMANDS.keys() <= ear.commands,
+                   f"not every command was heard by name and description: {sorted(ear.commands)}", "keys")
         bad = spelled_out(s.speech.text_since(0))
         expect(bad is None, f"a word was spelled out: «{bad.group(0) if bad else ''}»", "words")
         enforced = [f"{kind}: {message}" for kind, message in problems if kind in checks]

@@ -1,5 +1,6 @@
 #!/bin/sh
-# CPack makes a Debian package holding the program and its desktop files.
+# CPack makes a Debian package holding both programs (the console and the
+# trainer) and both menu entries with their desktop files.
 set -u
 build=$1
 out=$(mktemp -d)
@@ -19,6 +20,8 @@ deb=$(ls "$out"/*.deb 2>/dev/null | head -n1)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.desktop \
     ./usr/share/metainfo/org.dozator.Dozator.metainfo.xml \
+    ./usr/bin/dozator-trainer ./usr/share/applications/org.dozator.Trainer.desktop \
+    ./usr/share/metainfo/org.dozator.Trainer.metainfo.xml \
     ./usr/share/icons/hicolor/16x16/apps/dozator.png \
     ./usr/share/icons/hicolor/24x24/apps/dozator.png \
     ./usr/share/icons/hicolor/32x32/apps/dozator.png \
@@ -28,4 +31,4 @@ for path in ./usr/bin/dozator ./usr/share/applications/org.dozator.Dozator.deskt
 done
 [ "$(dpkg-deb -f "$deb" Package)" = dozator ] || { echo "FAIL: package name"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "FAIL: no Qt dependency"; exit 1; }
-echo "deb: $(basename "$deb") with the program and its desktop files"
+echo "deb: $(basename "$deb") with both programs and both menu entries"

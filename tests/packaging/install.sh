@@ -1,6 +1,7 @@
 #!/bin/sh
-# `cmake --install` lays out the program, its menu entry, its icon and its
-# software-centre description, and the two text files pass their validators.
+# `cmake --install` lays out the two programs (the console and the trainer),
+# their menu entries, the icon and their software-centre descriptions, and
+# each entry and description passes its validator.
 set -u
 build=$1
 source_dir=$2
@@ -14,20 +15,27 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 desktop=$prefix/share/applications/org.dozator.Dozator.desktop
 metainfo=$prefix/share/metainfo/org.dozator.Dozator.metainfo.xml
+trainer_desktop=$prefix/share/applications/org.dozator.Trainer.desktop
+trainer_metainfo=$prefix/share/metainfo/org.dozator.Trainer.metainfo.xml
 icons=$prefix/share/icons/hicolor
 sizes="16 24 32 48 256"
-for file in "$prefix/bin/dozator" "$desktop" "$metainfo"; do
+for file in "$prefix/bin/dozator" "$prefix/bin/dozator-trainer" "$desktop" "$metainfo" \
+    "$trainer_desktop" "$trainer_metainfo"; do
     [ -f "$file" ] || fail "missing $file"
 done
-[ -x "$prefix/bin/dozator" ] || fail "bin/dozator is not executable"
+for program in dozator dozator-trainer; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
 
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream; do
     command -v "${tool%%:*}" >/dev/null 2>&1 || fail "missing: ${tool%%:*} (Debian ${tool#*:})"
 done
 
 # No warning and no error from either validator; infos may remain.
-report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
-[ -z "$report" ] || fail "desktop-file-validate: $report"
+for entry in "$desktop" "$trainer_desktop"; do
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+done
 
 # The project has no homepage, and AppStream 1.0 warns of that
 # (url-homepage-missing), so that tag is lowered to an info. AppStream 0.16
@@ -37,18 +45,25 @@ override=--override=url-homepage-missing=info
 if appstreamcli validate --no-net "$override" "$metainfo" 2>&1 | grep -q "not recognized"; then
     override=""
 fi
-report=$(appstreamcli validate --no-net ${override:+"$override"} "$metainfo" 2>&1) ||
-    fail "appstreamcli validate: $report"
-if echo "$report" | grep -Eq '^[WE]:'; then
-    fail "appstreamcli validate: $report"
-fi
-echo "$report" | grep '^I:' | sed 's/^/appstream info: /'
+for description in "$metainfo" "$trainer_metainfo"; do
+    report=$(appstreamcli validate --no-net ${override:+"$override"} "$description" 2>&1) ||
+        fail "appstreamcli validate: $report"
+    if echo "$report" | grep -Eq '^[WE]:'; then
+        fail "appstreamcli validate: $report"
+    fi
+    echo "$report" | grep '^I:' | sed 's/^/appstream info: /'
+done
 
 # The entry names what was installed.
 grep -qx 'Exec=dozator' "$desktop" || fail "Exec is not dozator"
 grep -qx 'Icon=dozator' "$desktop" || fail "Icon is not dozator"
 grep -qx 'Categories=Education;' "$desktop" || fail "category is not Education"
 grep -qx 'Name=Дозатор' "$desktop" || fail "Russian name missing"
+grep -qx 'Exec=dozator-trainer' "$trainer_desktop" || fail "the trainer's Exec is not dozator-trainer"
+grep -qx 'Icon=dozator' "$trainer_desktop" || fail "the trainer's Icon is not dozator"
+grep -qx 'Name=Дозатор — тренажёр' "$trainer_desktop" || fail "the trainer's Russian name missing"
+grep -q '<binary>dozator-trainer</binary>' "$trainer_metainfo" ||
+    fail "the trainer's description does not name its program"
 
 # Each size a PNG of its size: the signature, then IHDR width and height
 # (big-endian), in the theme's folder of that size.
@@ -61,4 +76,4 @@ for size in $sizes; do
     [ "${header#*49484452}" = "$side$side" ] || fail "$icon is not $size x $size ($header)"
 done
 [ "$(find "$icons" -name dozator.png | wc -l)" -eq 5 ] || fail "not 5 icon sizes under $icons"
-echo "install: program, desktop entry, icons ($sizes) and metainfo in place and valid"
+echo "install: both programs, both desktop entries, icons ($sizes) and both metainfo files in place and valid"
