@@ -125,4 +125,15 @@ Presentation Present(const sim::Weigher& weigher, const sim::DisplayRecords* sho
     return out;
 }
 
+Presentation WithPhrase(Presentation shown, std::string phrase) {
+    if (phrase == shown.phrase) return shown;
+    if (phrase.empty()) {
+        shown.telling = Telling::None;
+    } else if (shown.telling == Telling::None) {
+        shown.telling = Telling::Notice;
+    }
+    shown.phrase = std::move(phrase);
+    return shown;
+}
+
 }  // namespace present

@@ -148,4 +148,10 @@ struct Presentation {
 Presentation Present(const sim::Weigher& weigher, const sim::DisplayRecords* shown,
                      std::optional<sim::Command> focused);
 
+// The presentation with another phrase for the event in place of the
+// designed one (a trainer's: a fault can make the designed phrase untrue).
+// A phrase where the design tells nothing is told on its own; with none,
+// nothing is told.
+Presentation WithPhrase(Presentation shown, std::string phrase);
+
 }  // namespace present

@@ -21,21 +21,6 @@
 
 namespace {
 
-// The presentation with the console model's phrase for the event in place of
-// the designed one: a trainer's fault can make the designed phrase untrue.
-// A phrase the design has not is told on its own; none is told when the
-// model has none.
-present::Presentation WithPhrase(present::Presentation shown, std::string phrase) {
-    if (phrase == shown.phrase) return shown;
-    if (phrase.empty()) {
-        shown.telling = present::Telling::None;
-    } else if (shown.telling == present::Telling::None) {
-        shown.telling = present::Telling::Notice;
-    }
-    shown.phrase = std::move(phrase);
-    return shown;
-}
-
 using design::kControls;
 constexpr std::size_t kControlCount = kControls.size();
 
@@ -249,8 +234,8 @@ void TFrmMain::setTickRate(int ticksPerInterval) {
 }
 
 void TFrmMain::ShowRecords() {
-    const present::Presentation shown =
-        WithPhrase(present::Present(weigher_, &shown_, FocusedCommand()), model_->Phrase(weigher_));
+    const present::Presentation shown = present::WithPhrase(
+        present::Present(weigher_, &shown_, FocusedCommand()), model_->Phrase(weigher_));
     shown_ = weigher_.Display;
     const QString told = QString::fromStdString(shown.phrase);
     for (const present::Change& change : shown.changes)

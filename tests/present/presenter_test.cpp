@@ -292,5 +292,33 @@ TEST(StateOf, RecordsOverTheDesign) {
     EXPECT_EQ(kept.rect.top, heading.rect.top);
 }
 
+// Another phrase in place of the designed one: how each is told then.
+TEST(WithPhrase, TellsTheOtherPhraseWhereAndAsTheDesignWouldOrOnItsOwn) {
+    struct Case {
+        Telling designed;
+        std::string designedPhrase;
+        std::string other;
+        Telling told;
+    };
+    const Case cases[] = {
+        {Telling::WithFocus, "designed", "other", Telling::WithFocus},
+        {Telling::Notice, "designed", "other", Telling::Notice},
+        {Telling::None, "", "other", Telling::Notice},
+        {Telling::WithFocus, "designed", "", Telling::None},
+        {Telling::Notice, "designed", "designed", Telling::Notice},
+        {Telling::None, "", "", Telling::None},
+    };
+    for (const Case& c : cases) {
+        Presentation designed;
+        designed.changes.push_back(Change::Clock("clock"));
+        designed.telling = c.designed;
+        designed.phrase = c.designedPhrase;
+        const Presentation shown = WithPhrase(designed, c.other);
+        EXPECT_EQ(shown.telling, c.told) << c.designedPhrase << " -> " << c.other;
+        EXPECT_EQ(shown.phrase, c.other);
+        EXPECT_EQ(shown.changes, designed.changes);
+    }
+}
+
 }  // namespace
 }  // namespace present

@@ -82,10 +82,15 @@ function compareStream(consoleCore, trainerCore, { seed, steps, factor = 1, star
     // The trainer words the dose reached and СТОП its own way (its phrase
     // claims no gate closed that a fault may hold open): a phrase is told
     // at the same steps, and every other record is the console's.
-    const { Announcement: trainerSaid, ...trainerRecords } = trainerCore.records();
-    const { Announcement: lastSaid, ...consoleRecords } = consoleCore.records();
+    // What the page is to show is the console's too, changed for changed,
+    // where one tick of the trainer's is one of the console's.
+    const { Announcement: _trainerDesigned, show: trainerShow, ...trainerRecords } = trainerCore.records();
+    const { Announcement: lastSaid, show: consoleShow, ...consoleRecords } = consoleCore.records();
+    const trainerSaid = trainerShow.told;
     const consoleSaid = batchSaid ?? lastSaid;
     assert.deepEqual(trainerRecords, consoleRecords, `step ${i} (seed ${seed})`);
+    if (factor === 1)
+      assert.deepEqual(trainerShow.changes, consoleShow.changes, `changes at step ${i} (seed ${seed})`);
     assert.equal(trainerSaid === "", consoleSaid === "", `step ${i}: "${trainerSaid}" / "${consoleSaid}"`);
     if (!/^(Общий стоп|Доза набрана)/.test(consoleSaid)) assert.equal(trainerSaid, consoleSaid);
     ++compared;

@@ -20,8 +20,10 @@
 //                       session; as designed when no exercise runs
 //   dz_command(name)    a click, through the session (refused while paused
 //                       or after the end)
-//   dz_records()        the records of the console the trainee sees; the
-//                       announcement is the trainer's phrase
+//   dz_focus(name)      the command that has the focus, for the next event
+//   dz_records()        the records of the console the trainee sees, with
+//                       what the page is to show (the presenter's changes;
+//                       the phrase the trainer's)
 // The trainer's calls (strings are UTF-8, JSON where said):
 //   tr_catalogue()                 JSON {exercises:[...], errors:[...]}
 //   tr_add_file(name, text)        JSON {ok, id} or {ok:false, message}
@@ -51,6 +53,7 @@
 #include <variant>
 #include <vector>
 
+#include "present/presenter.h"
 #include "sim/locale_rules.h"
 #include "sim/weigher.h"
 #include "trainer/attempt_convert.h"
@@ -69,7 +72,12 @@ struct Core {
     sim::LocaleValues locale;
     sim::RegionalSettings settings;
     sim::Weigher console;  // before any exercise
-    sim::LocalTime now;    // of the last creation or tick
+    // The records the page shows, the command it says has the focus for the
+    // next event, and what it is to show after the last one.
+    std::optional<sim::DisplayRecords> shown;
+    std::optional<sim::Command> focused;
+    present::Presentation presentation;
+    sim::LocalTime now;  // of the last creation or tick
     std::vector<trainer::ExerciseFile> userFiles;
     trainer::Catalogue catalogue;
     std::optional<trainer::Session> session;
@@ -241,6 +249,28 @@ const trainer::AttemptRecord* Shown(Core& core) {
     return nullptr;
 }
 
+// The console the trainee sees: the session's, or the plain one before any
+// exercise.
+const sim::Weigher& Console(const Core& core) {
+    return core.session ? core.session->Console : core.console;
+}
+
+// What the page is to show after the event just run, with the trainer's
+// phrase in place of the designed one while an exercise runs.
+void Present(Core& core, bool all = false) {
+    if (all) core.shown.reset();
+    const sim::Weigher& console = Console(core);
+    core.presentation =
+        present::Present(console, core.shown ? &*core.shown : nullptr, core.focused);
+    if (core.session) {
+        core.presentation =
+            present::WithPhrase(std::move(core.presentation), core.session->Announcement);
+        core.session->Announcement.clear();
+    }
+    core.shown = console.Display;
+    core.focused.reset();
+}
+
 bool UnderWay(const Core& core) {
     return core.session && core.session->End == trainer::EndReason::UnderWay;
 }
@@ -285,6 +315,9 @@ void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute
     core.console = {};
     core.now = Time(year, month, day, dayOfWeek, hour, minute, second, millisecond);
     sim::FormCreate(core.console, core.now, core.settings);
+    // A page drawn afresh: every record is shown.
+    core.focused.reset();
+    Present(core, true);
 }
 
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
@@ -294,6 +327,7 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
     core.now = now;
     if (!core.session) {
         sim::TimerTimer(core.console, now, core.settings);
+        Present(core);
         return;
     }
     trainer::Session& s = *core.session;
@@ -307,6 +341,7 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
         if (!s.Announcement.empty()) told = s.Announcement;
     }
     s.Announcement = told;
+    Present(core);
 }
 
 void dz_command(const char* name) {
@@ -314,24 +349,22 @@ void dz_command(const char* name) {
     const std::optional<sim::Command> command = sim::CommandNamed(name);
     if (!command) return;
     Core& core = TheCore();
-    if (!core.session) {
-        sim::ClickPanel(core.console, *command, core.settings);
-        return;
-    }
-    trainer::Click(*core.session, *command, core.now);
+    // A command that does nothing leaves nothing to show or tell.
+    const bool given = core.session ? trainer::Click(*core.session, *command, core.now)
+                                    : sim::ClickPanel(core.console, *command, core.settings);
+    if (given)
+        Present(core);
+    else
+        core.presentation = {};
+}
+
+void dz_focus(const char* name) {
+    TheCore().focused = name ? sim::CommandNamed(name) : std::nullopt;
 }
 
 const char* dz_records() {
     Core& core = TheCore();
-    if (!core.session) return Returned(web_core::RecordsJson(core.console));
-    std::string records = web_core::RecordsJson(core.session->Console);
-    const std::string key = ",\"Announcement\":";
-    const std::size_t at = records.rfind(key);
-    if (at != std::string::npos)
-        records =
-            records.substr(0, at) + key + web_core::JsonString(core.session->Announcement) + "}";
-    core.session->Announcement.clear();
-    return Returned(std::move(records));
+    return Returned(web_core::RecordsJson(Console(core), &core.presentation));
 }
 
 const char* tr_catalogue() {
