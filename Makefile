@@ -32,10 +32,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Only the program's target: the window shows without building the tests.
+# Only the programs' targets: the window shows without building the tests.
+# `make run PROGRAM=dozator-trainer` starts the trainer instead.
+PROGRAM ?= dozator
 run: configure-run
-	cmake --build $(BUILD) -j$(JOBS) --target dozator
-	./$(BUILD)/dozator
+	cmake --build $(BUILD) -j$(JOBS) --target dozator dozator-trainer
+	./$(BUILD)/$(PROGRAM)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

@@ -1,5 +1,7 @@
 #include "trainer/attempt_convert.h"
 
+#include <cstdint>
+
 namespace trainer {
 
 namespace {

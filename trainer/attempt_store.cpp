@@ -1,6 +1,7 @@
 #include "trainer/attempt_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <random>

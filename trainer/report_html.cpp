@@ -150,6 +150,15 @@ LoadSample LoadAt(const std::vector<LoadSample>& course, double t) {
     return at;
 }
 
+constexpr int kMostGridLines = 12;
+
+// A grid's step: a multiple of `unit` that gives about `lines` lines over
+// the span; the unit itself for a span that is none or not finite.
+double GridStep(double span, double unit, int lines) {
+    if (!std::isfinite(span) || span <= 0) return unit;
+    return std::max(unit, std::ceil(span / lines / unit) * unit);
+}
+
 std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& course) {
     Plot plot = PlotFor(attempt);
     std::string svg =
@@ -157,15 +166,19 @@ std::string Svg(const AttemptRecord& attempt, const std::vector<LoadSample>& cou
         "width=\"800\" height=\"320\" role=\"img\" aria-labelledby=\"plot-title "
         "plot-desc\">\n<title id=\"plot-title\">Масса в бункере по времени</title>\n"
         "<desc id=\"plot-desc\">Таблица под графиком даёт те же данные.</desc>\n";
-    // Axes and grid.
-    for (double load = 0; load <= plot.MaxLoad; load += 200) {
+    // Axes and grid: a dozen lines at most, whatever the spans a damaged
+    // history claims.
+    const double loadStep = GridStep(plot.MaxLoad, 200, 8);
+    for (int line = 0; line <= kMostGridLines && line * loadStep <= plot.MaxLoad; ++line) {
+        const double load = line * loadStep;
         svg += "<line x1=\"" + Number(Plot::Left) + "\" x2=\"" + Number(Plot::Width - Plot::Right) +
                "\" y1=\"" + Number(plot.Y(load)) + "\" y2=\"" + Number(plot.Y(load)) +
                "\" stroke=\"#ddd\"/>\n<text x=\"" + Number(Plot::Left - 6) + "\" y=\"" +
                Number(plot.Y(load) + 4) + "\" text-anchor=\"end\">" + Fixed(load, 0) + "</text>\n";
     }
-    double step = std::max(1.0, std::ceil(plot.MaxTime / 8 / 5) * 5);
-    for (double t = 0; t <= plot.MaxTime + 1e-9; t += step) {
+    const double step = GridStep(plot.MaxTime, 5, 8);
+    for (int line = 0; line <= kMostGridLines && line * step <= plot.MaxTime + 1e-9; ++line) {
+        const double t = line * step;
         svg += "<text x=\"" + Number(plot.X(t)) + "\" y=\"" +
                Number(Plot::Height - Plot::Bottom + 16) + "\" text-anchor=\"middle\">" +
                Fixed(t, 0) + "</text>\n";

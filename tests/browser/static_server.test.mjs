@@ -144,8 +144,10 @@ test(`${engineName}: a new build on a plain static server shows at once and is t
   }
 });
 
-// The worker settled (workerState) with a cache that `accept` takes.
-async function waitForCache(page, what, accept, timeoutMs = 20000) {
+// The worker settled (workerState) with a cache that `accept` takes. The
+// browser's own update check installs a worker in the background, which a
+// loaded machine (two roots' suites side by side) has taken over 20 s for.
+async function waitForCache(page, what, accept, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {

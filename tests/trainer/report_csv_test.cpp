@@ -2,6 +2,7 @@
 // conventions, and a spreadsheet takes no cell for a formula.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 

@@ -3,6 +3,7 @@
 // export), and each of the three reports compared with the first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "tests/trainer/report_sample_attempt.h"

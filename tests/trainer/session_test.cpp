@@ -3,6 +3,8 @@
 // and what the debrief shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/trainer/trainer_run.h"
 
 namespace trainer {

@@ -2,6 +2,7 @@
 // exporting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 

@@ -2,6 +2,8 @@
 // damaged file loses only its damaged lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/trainer/report_sample_attempt.h"
 #include "trainer/attempt_serial.h"
 

@@ -4,6 +4,8 @@
 // the one kept in memory, and they show what the debrief says.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/trainer/store_test_directory.h"
 #include "trainer/attempt_convert.h"
 #include "trainer/attempt_store.h"

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 
 #include "trainer/attempt_convert.h"
 #include "trainer/report_text.h"

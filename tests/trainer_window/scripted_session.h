@@ -5,6 +5,7 @@
 // the judgement.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "tests/trainer_window/scripted_session.h"
 #include "trainer/attempt_store.h"

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <array>
+#include <cstdint>
+#include <memory>
 
 #include "trainer/attempt_convert.h"
 #include "trainer/report_text.h"

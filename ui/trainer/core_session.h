@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "trainer/loader.h"
 #include "trainer/session.h"

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
+#include <memory>
 
 #include "trainer/durable_file.h"
 #include "trainer/reports.h"
