@@ -284,7 +284,9 @@ TrainerWindow::TrainerWindow(TFrmMain& console, std::vector<trainer::ExerciseFil
 
 TrainerWindow::~TrainerWindow() {
     if (writer_) writer_->SyncIfDue(std::chrono::steady_clock::now() + trainer::kSyncInterval);
-    console_.SetHost(nullptr);
+    // The console's window may be gone already (closed first): then there
+    // is nothing to show its own weigher on.
+    if (IsWindow(console_.hwnd())) console_.SetHost(nullptr);
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
 }
