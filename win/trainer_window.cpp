@@ -342,12 +342,20 @@ bool TrainerWindow::TranslateKeys(MSG& message) {
 
 const sim::Weigher& TrainerWindow::Console() const { return session_->Console; }
 
+// Once the session has ended the console takes nothing more: the attempt
+// shown may by then be another one, chosen from the history.
+bool TrainerWindow::UnderWay() const {
+    return session_ && session_->End == trainer::EndReason::UnderWay;
+}
+
 void TrainerWindow::Tick(const sim::LocalTime& now) {
+    if (!UnderWay()) return;
     trainer::Tick(*session_, now);
     AfterStep();
 }
 
 void TrainerWindow::Click(sim::Command command, const sim::LocalTime& now) {
+    if (!UnderWay()) return;
     trainer::Click(*session_, command, now);
     AfterStep();
 }
@@ -355,7 +363,7 @@ void TrainerWindow::Click(sim::Command command, const sim::LocalTime& now) {
 void TrainerWindow::StartExercise() {
     const LRESULT chosen = SendMessageW(Item(kExercises), LB_GETCURSEL, 0, 0);
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= catalogue_.Exercises.size()) return;
-    if (session_ && session_->End == trainer::EndReason::UnderWay) return;
+    if (UnderWay()) return;
     std::wstring name(81, L'\0');
     name.resize(static_cast<std::size_t>(GetWindowTextW(Item(kName), name.data(), 81)));
     if (name.find_first_not_of(L" \t") == std::wstring::npos) {
@@ -397,7 +405,7 @@ void TrainerWindow::SetSpeed(trainer::Speed speed) {
 }
 
 void TrainerWindow::EndExercise() {
-    if (!session_ || session_->End != trainer::EndReason::UnderWay) return;
+    if (!UnderWay()) return;
     trainer::EndByTrainee(*session_, TFrmMain::SystemClock());
     AfterStep();
 }
@@ -430,7 +438,7 @@ void TrainerWindow::AfterStep() {
         if (writer_) writer_->Add(sample, now);
     }
     SetText(kState, Wide(StateLine(s)));
-    if (s.End != trainer::EndReason::UnderWay && !record_.Outcome) Finish();
+    if (s.End != trainer::EndReason::UnderWay) Finish();
     UpdateButtons();
 }
 
@@ -467,7 +475,7 @@ void TrainerWindow::ShowRecord(const trainer::AttemptRecord& record) {
 }
 
 void TrainerWindow::ShowSelectedHistory() {
-    if (session_ && session_->End == trainer::EndReason::UnderWay) return;
+    if (UnderWay()) return;
     const LRESULT chosen = SendMessageW(Item(kHistory), LB_GETCURSEL, 0, 0);
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= history_.size()) return;
     record_ = history_[static_cast<std::size_t>(chosen)].Record;
@@ -529,7 +537,7 @@ void TrainerWindow::Export(int control) {
 }
 
 void TrainerWindow::UpdateButtons() {
-    const bool underWay = session_ && session_->End == trainer::EndReason::UnderWay;
+    const bool underWay = UnderWay();
     const auto allowed = [&](trainer::Speed speed) {
         return underWay && session_->Speed != speed &&
                trainer::SpeedAllowed(session_->Exercise, speed);

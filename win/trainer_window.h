@@ -50,6 +50,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
     void OnCommand(int control);
+    bool UnderWay() const;
     void StartExercise();
     void SetSpeed(trainer::Speed speed);
     void EndExercise();
