@@ -47,8 +47,9 @@ exercises)
     cycle="Полный цикл дозирования"
     trainee "the window's accessible names" msaa
     finish
-    trainee "whole cycle, done right" name:Иванов "exercise:$cycle" speed:5 click:ТАРА click:ПУСК \
-        stopped click:ОТКРЫТЬ stopped click:ЗАКРЫТЬ "shows:Итог: Зачтено"
+    # By the trainer's keys: F5 starts, F6 pauses, F9 is ×5.
+    trainee "whole cycle, done right" name:Иванов "listed:$cycle" key:F5 key:F6 key:F9 \
+        click:ТАРА click:ПУСК stopped click:ОТКРЫТЬ stopped click:ЗАКРЫТЬ "shows:Итог: Зачтено"
     finish
     trainee "whole cycle, no tare and closed early" name:Петров "exercise:$cycle" speed:5 \
         click:ПУСК stopped click:ОТКРЫТЬ ticks:5 click:ЗАКРЫТЬ click:ОТКРЫТЬ stopped \
@@ -69,7 +70,25 @@ exercises)
         "exercise:Подача не прекращается" speed:5 click:ТАРА click:ПУСК stopped ticks:4 \
         click:СТОП "shows:Итог: Не зачтено"
     finish
-    echo "windows trainer: three exercises passed by the correct trainee and failed by the mistaken one; the window's names and roles"
+    # An instructor's exercises: the user's file wins over the machine's,
+    # which wins over the built-in one of the same id.
+    builtin="$(dirname "$0")/../../trainer/exercises/whole-cycle.json"
+    machine="$DOZATOR_WINEPREFIX/drive_c/ProgramData/dozator/exercises"
+    user=$(find "$DOZATOR_WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming' ! -path '*/Public/*' | head -n 1)
+    [ -n "$user" ] || fail "no user's AppData\\Roaming in the Wine prefix"
+    user="$user/dozator/exercises"
+    mkdir -p "$machine" "$user"
+    trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup; rm -rf "$machine" "$user";
+          WINEPREFIX="$DOZATOR_WINEPREFIX" wineserver -k 2>/dev/null' EXIT
+    sed 's/"title": "[^"]*"/"title": "Цеховой цикл"/' "$builtin" >"$machine/cycle.json"
+    trainee "the machine's exercise over the built-in one" "listed:Цеховой цикл" "unlisted:$cycle"
+    finish
+    sed 's/"title": "[^"]*"/"title": "Мой цикл"/' "$builtin" >"$user/cycle.json"
+    trainee "the user's exercise over the machine's" "listed:Мой цикл" "unlisted:Цеховой цикл" \
+        "unlisted:$cycle"
+    finish
+    rm -rf "$machine" "$user"
+    echo "windows trainer: three exercises passed by the correct trainee and failed by the mistaken one; the window's names and roles; the trainer's keys; the user's exercise over the machine's over the built-in"
     ;;
 kill)
     trainee "killed mid-exercise" name:Сидоров "exercise:Полный цикл дозирования" \

@@ -10,6 +10,10 @@
 //   stopped        waits until the weigher stands (the dose reached, emptied)
 //   ticks:N        waits until N more simulated seconds have passed
 //   end            presses «Завершить»
+//   key:F5         presses a trainer key (F5, F6, F9 or F3) in the window,
+//                  through its message loop, and waits for what it does
+//   listed:TITLE   the exercise list holds TITLE, which is chosen
+//   unlisted:TITLE the exercise list does not hold TITLE
 //   shows:TEXT     waits until the task and debrief text holds TEXT
 //   kill           ends the trainer's process at once, as taskkill /f does,
 //                  and prints the last exercise second the window showed
@@ -24,6 +28,7 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -240,6 +245,31 @@ void Step(const std::wstring& step) {
     } else if (verb == L"ticks") {
         const int until = ExerciseSecond() + _wtoi(arg.c_str());
         WaitFor([until] { return ExerciseSecond() >= until; }, L"second " + std::to_wstring(until));
+    } else if (verb == L"key") {
+        const struct {
+            const wchar_t* name;
+            UINT key;
+            int control;
+            bool enabledAfter;
+        } keys[] = {{L"F5", VK_F5, kEnd, true},
+                    {L"F6", VK_F6, 105, false},
+                    {L"F9", VK_F9, kFivefold, false},
+                    {L"F3", VK_F3, kEnd, false}};
+        const auto* key = std::find_if(std::begin(keys), std::end(keys),
+                                       [&arg](const auto& k) { return arg == k.name; });
+        if (key == std::end(keys)) Fail(L"no key " + arg);
+        PostMessageW(Item(kExercises), WM_KEYDOWN, key->key, 1);
+        PostMessageW(Item(kExercises), WM_KEYUP, key->key, 0xC0000001);
+        WaitFor(
+            [key] { return (IsWindowEnabled(Item(key->control)) != FALSE) == key->enabledAfter; },
+            L"what " + arg + L" does");
+    } else if (verb == L"listed" || verb == L"unlisted") {
+        const LRESULT index =
+            SendMessageW(Item(kExercises), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(arg.c_str()));
+        if ((index >= 0) != (verb == L"listed"))
+            Fail(L"the exercise list " + std::wstring(index >= 0 ? L"holds " : L"lacks ") + arg);
+        if (index >= 0) SendMessageW(Item(kExercises), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     } else if (verb == L"end") {
         Button(kEnd);
     } else if (verb == L"shows") {
