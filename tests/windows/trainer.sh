@@ -38,6 +38,8 @@ trainee() {
     grep -q '^all steps held' "$tmp/client.log" || fail "$label: the client did not finish"
 }
 
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
 finish() {
     close_and_expect_exit_0
 }
@@ -49,8 +51,21 @@ exercises)
     finish
     # By the trainer's keys: F5 starts, F6 pauses, F9 is ×5.
     trainee "whole cycle, done right" name:Иванов "listed:$cycle" key:F5 key:F6 key:F9 \
-        click:ТАРА click:ПУСК stopped click:ОТКРЫТЬ stopped click:ЗАКРЫТЬ "shows:Итог: Зачтено"
+        click:ТАРА click:ПУСК stopped click:ОТКРЫТЬ stopped click:ЗАКРЫТЬ "shows:Итог: Зачтено" \
+        "save:117:$(windows_path "$tmp/report.html")" "save:118:$(windows_path "$tmp/journal.csv")" \
+        "save:119:$(windows_path "$tmp/xapi.json")"
     finish
+    # The three reports as the Save dialog wrote them: the CSV in UTF-8 with
+    # its mark and the Russian list separator (LOCALE_SLIST) between the
+    # 15 columns.
+    [ "$(head -c 3 "$tmp/journal.csv" | od -An -tx1 | tr -d ' \n')" = efbbbf ] ||
+        fail "the CSV has no byte-order mark"
+    [ "$(head -n 1 "$tmp/journal.csv" | awk -F';' '{ print NF }')" -eq 15 ] ||
+        fail "the CSV's header is not 15 columns apart by ';': $(head -n 1 "$tmp/journal.csv")"
+    grep -q 'Иванов' "$tmp/journal.csv" || fail "the CSV does not name the trainee"
+    grep -q '<html' "$tmp/report.html" && grep -q 'Иванов' "$tmp/report.html" ||
+        fail "the HTML report is not the attempt's"
+    grep -q '"passed"\|/passed"' "$tmp/xapi.json" || fail "the xAPI statements hold no passed"
     trainee "whole cycle, no tare and closed early" name:Петров "exercise:$cycle" speed:5 \
         click:ПУСК stopped click:ОТКРЫТЬ ticks:5 click:ЗАКРЫТЬ click:ОТКРЫТЬ stopped \
         click:ЗАКРЫТЬ "shows:Итог: Не зачтено"

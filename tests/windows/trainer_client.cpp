@@ -12,6 +12,8 @@
 //   end            presses «Завершить»
 //   key:F5         presses a trainer key (F5, F6, F9 or F3) in the window,
 //                  through its message loop, and waits for what it does
+//   save:N:PATH    presses the export button N (117 HTML, 118 CSV, 119
+//                  xAPI) and saves to PATH through the Save dialog
 //   listed:TITLE   the exercise list holds TITLE, which is chosen
 //   unlisted:TITLE the exercise list does not hold TITLE
 //   shows:TEXT     waits until the task and debrief text holds TEXT
@@ -263,6 +265,35 @@ void Step(const std::wstring& step) {
         WaitFor(
             [key] { return (IsWindowEnabled(Item(key->control)) != FALSE) == key->enabledAfter; },
             L"what " + arg + L" does");
+    } else if (verb == L"save") {
+        const std::size_t second = arg.find(L':');
+        const int button = _wtoi(arg.substr(0, second).c_str());
+        const std::wstring path = arg.substr(second + 1);
+        DeleteFileW(path.c_str());
+        // The dialog is modal: the press is posted, not sent.
+        PostMessageW(Item(button), BM_CLICK, 0, 0);
+        // The file name box: cmb13 in the Explorer-style dialog, edt1 in the
+        // old one; waited for, since the dialog fills itself after it opens.
+        constexpr int kNameCombo = 0x47c;
+        constexpr int kNameEdit = 0x480;
+        HWND dialog = nullptr;
+        HWND box = nullptr;
+        WaitFor(
+            [&dialog, &box] {
+                dialog = FindWindowW(L"#32770", nullptr);
+                if (!dialog || GetWindow(dialog, GW_OWNER) != trainer) return false;
+                box = GetDlgItem(dialog, kNameCombo);
+                if (!box) box = GetDlgItem(dialog, kNameEdit);
+                return box != nullptr && IsWindowVisible(dialog) != FALSE;
+            },
+            L"the Save dialog's file name box", 20);
+        SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        WaitFor([&path] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                L"the file " + path, 20);
+        WaitFor([dialog] { return !IsWindow(dialog); }, L"the Save dialog to close", 20);
+        Sleep(200);
     } else if (verb == L"listed" || verb == L"unlisted") {
         const LRESULT index =
             SendMessageW(Item(kExercises), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
