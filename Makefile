@@ -42,9 +42,10 @@ run: configure-run
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# The Windows edition in $(WINDOWS_BUILD): dozator.exe, one static 64-bit
-# program cross-built with mingw-w64, its installer dozator-VERSION.msi
-# (wixl), and SHA-256 checksums of both in SHA256SUMS. This machine's build
+# The Windows edition in $(WINDOWS_BUILD): dozator.exe and
+# dozator-trainer.exe, static 64-bit programs cross-built with mingw-w64,
+# their installer dozator-VERSION.msi (wixl), and SHA-256 checksums of all
+# three in SHA256SUMS. This machine's build
 # ($(BUILD)) decodes the pictures for it.
 windows: deps-windows
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DDOZATOR_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD)

@@ -160,7 +160,10 @@ void TFrmMain::BuildControls() {
         Command*& command = commands_[static_cast<std::size_t>(panel.command)];
         find(command, panel.name);
         command->onClick = [this, which = panel.command] {
-            sim::ClickPanel(weigher_, which, settings_);
+            if (host_)
+                host_->Click(which, clock_());
+            else
+                sim::ClickPanel(weigher_, which, settings_);
             ShowRecords();
         };
         command->onTab = [this](bool forward) { FocusNextCommand(forward); };
@@ -180,14 +183,30 @@ void TFrmMain::BuildControls() {
     PlaceControls();
     Layout();
 
+    StartTimer(design::kTimer.intervalMs);
+}
+
+void TFrmMain::StartTimer(int intervalMs) {
     // The timer counts from the moment the controls exist; WM_TIMER comes
     // through the message loop, never twice queued, so a late tick is not
     // repeated. A precise timer is kept from being coalesced with others.
+    const UINT interval = static_cast<UINT>(intervalMs);
     if (design::kTimer.precise)
-        SetCoalescableTimer(hwnd(), kTimerId, design::kTimer.intervalMs, nullptr,
-                            TIMERV_NO_COALESCING);
+        SetCoalescableTimer(hwnd(), kTimerId, interval, nullptr, TIMERV_NO_COALESCING);
     else
-        SetTimer(hwnd(), kTimerId, design::kTimer.intervalMs, nullptr);
+        SetTimer(hwnd(), kTimerId, interval, nullptr);
+}
+
+void TFrmMain::SetHost(ConsoleHost* host) {
+    host_ = host;
+    ShowRecords();
+}
+
+void TFrmMain::SetTickInterval(int intervalMs) {
+    if (intervalMs <= 0)
+        KillTimer(hwnd(), kTimerId);
+    else
+        StartTimer(intervalMs);
 }
 
 void TFrmMain::PlaceControls() {
@@ -224,13 +243,17 @@ void TFrmMain::Layout() {
 }
 
 void TFrmMain::TimerTimer() {
-    sim::TimerTimer(weigher_, clock_(), settings_);
+    if (host_)
+        host_->Tick(clock_());
+    else
+        sim::TimerTimer(weigher_, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::ShowRecords() {
-    const present::Presentation shown = present::Present(weigher_, &shown_, FocusedCommand());
-    shown_ = weigher_.Display;
+    const sim::Weigher& current = weigher();
+    const present::Presentation shown = present::Present(current, &shown_, FocusedCommand());
+    shown_ = current.Display;
     const std::wstring told = Wide(shown.phrase);
     for (const present::Change& change : shown.changes)
         Apply(change, shown.telling == present::Telling::WithFocus ? told : std::wstring());

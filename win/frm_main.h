@@ -25,6 +25,16 @@ class Command;
 class ScrollArea;
 class StatusBar;
 
+// Where the console's ticks and clicks go when another program drives it
+// (the trainer's session): the weigher it shows is the host's.
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+    virtual const sim::Weigher& Console() const = 0;
+    virtual void Tick(const sim::LocalTime& now) = 0;
+    virtual void Click(sim::Command command, const sim::LocalTime& now) = 0;
+};
+
 class TFrmMain : public ChildWindow {
 public:
     using Clock = std::function<sim::LocalTime()>;
@@ -43,10 +53,18 @@ public:
     // designed, at a DPI (the design's pixels are at 96).
     static RECT DesignedWindowRect(int dpi = USER_DEFAULT_SCREEN_DPI);
 
-    const sim::Weigher& weigher() const { return weigher_; }
+    const sim::Weigher& weigher() const { return host_ ? host_->Console() : weigher_; }
     const sim::RegionalSettings& settings() const { return settings_; }
 
     void TimerTimer();
+
+    // The console's ticks and clicks through `host` from now on (none: its
+    // own rules again); the window shows the host's weigher at once.
+    void SetHost(ConsoleHost* host);
+    // The tick's interval in milliseconds; 0 stops the timer.
+    void SetTickInterval(int intervalMs);
+    // Shows what the weigher now holds (after the host changed it).
+    void Refresh() { ShowRecords(); }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -77,8 +95,11 @@ private:
     // holds each size), replacing those of the last DPI.
     void SetIcons(int dpi);
 
+    void StartTimer(int intervalMs);
+
     Clock clock_;
     LocaleQuery locale_;
+    ConsoleHost* host_ = nullptr;
     sim::Weigher weigher_;
     sim::RegionalSettings settings_;
     sim::DisplayRecords shown_;

@@ -2,7 +2,8 @@
 # Builds the Windows edition's .msi from dozator.wxs with wixl:
 #   make-msi.sh DOZATOR.EXE DOZATOR.ICO DESIGN_TEXTS.H VERSION PUBLISHER OUT.msi
 # DESIGN_TEXTS.H is the header of the design's texts that the build writes
-# for the resources; the package takes its Cyrillic names from it.
+# for the resources; the package takes its Cyrillic names from it. The
+# trainer, dozator-trainer.exe, is taken from DOZATOR.EXE's folder.
 #
 # Cyrillic in an .msi lives in the database's string pool, whose code page
 # wixl (0.101 in Debian 12, 0.106 in Debian 13) does not take from
@@ -49,6 +50,8 @@ cat >"$work/texts.wxi" <<WXI
   <?define ProductName = "$name" ?>
   <?define Description = "$description" ?>
   <?define DowngradeMessage = "Уже установлена более новая версия программы «$name»." ?>
+  <?define TrainerName = "$name — тренажёр" ?>
+  <?define TrainerDescription = "Тренажёр оператора: упражнения с неисправностями, журнал действий и разбор" ?>
 </Include>
 WXI
 
@@ -58,6 +61,9 @@ upgrade_code="{$upgrade_code}"
 # wixl finds the files to package by relative name, from the current
 # directory.
 ln -s "$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")" "$work/dozator.exe"
+trainer="$(cd "$(dirname "$exe")" && pwd)/dozator-trainer.exe"
+[ -f "$trainer" ] || { echo "make-msi: no $trainer beside the program" >&2; exit 1; }
+ln -s "$trainer" "$work/dozator-trainer.exe"
 ln -s "$(cd "$(dirname "$icon")" && pwd)/$(basename "$icon")" "$work/dozator.ico"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
 trap 'rm -rf "$work" "$out.part"' EXIT

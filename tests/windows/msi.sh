@@ -8,7 +8,9 @@
 #  1. the package's tables and the program's version resource are read
 #     back (READBACK.exe, through msi.dll and version.dll) against the
 #     design's texts;
-#  2. install: the file, the shortcut, the installed-apps entry;
+#  2. install: the files, the two shortcuts (the console's and the
+#     trainer's, dozator-trainer.exe beside DOZATOR.EXE), the installed-apps
+#     entry;
 #  3. the same version rebuilt, then a newer version: each replaces the
 #     installed one (one entry, its files);
 #  4. the older package over the newer one is refused, and changes nothing;
@@ -74,19 +76,27 @@ msi_run() { # /i|/x PACKAGE LOG
 
 installed_dir="$prefix/drive_c/Program Files/Dozator"
 installed_exe="$installed_dir/dozator.exe"
+trainer_exe="$(dirname "$exe")/dozator-trainer.exe"
+[ -f "$trainer_exe" ] || { echo "missing: $trainer_exe (the Windows edition's build)"; exit 1; }
 program_exe='C:\Program Files\Dozator\dozator.exe'
 # The Start-menu link: Wine puts the all-users one into the user's Start
 # menu, so it is looked for in any.
 name=$(sed -n 's/^#define DOZATOR_PRODUCT_NAME "\(.*\)"$/\1/p' "$texts")
 [ -n "$name" ] || fail "$texts names no product"
-links() { find "$prefix/drive_c" -path '*Start Menu*' -name "$name.lnk" 2>/dev/null; }
-# The link's target and icon (the installer's copy of the package's icon).
-check_link() {
-    link=$(links)
-    [ "$(echo "$link" | grep -c .)" -eq 1 ] || fail "not one Start-menu link «$name»: $link"
-    grep -a -q -F 'C:\Program Files\Dozator\dozator.exe' "$link" || fail "$link does not start the program"
+trainer_name="$name — тренажёр"
+links() { find "$prefix/drive_c" -path '*Start Menu*' \( -name "$name.lnk" -o -name "$trainer_name.lnk" \) 2>/dev/null; }
+# A link's target and icon (the installer's copy of the package's icon).
+check_link() { # NAME PROGRAM
+    link=$(find "$prefix/drive_c" -path '*Start Menu*' -name "$1.lnk" 2>/dev/null)
+    [ "$(echo "$link" | grep -c .)" -eq 1 ] || fail "not one Start-menu link «$1»: $link"
+    grep -a -q -F "C:\\Program Files\\Dozator\\$2" "$link" || fail "$link does not start $2"
     # The icon's path is kept in UTF-16.
     tr -d '\000' <"$link" | grep -a -q -F 'dozator.ico' || fail "$link has not the program's icon"
+}
+check_links() {
+    check_link "$name" dozator.exe
+    check_link "$trainer_name" dozator-trainer.exe
+    cmp -s "$trainer_exe" "$installed_dir/dozator-trainer.exe" || fail "the installed trainer is not the package's"
 }
 
 # Two more builds: the same version rebuilt, and the next version.
@@ -94,6 +104,7 @@ next_version=$(echo "$version" | awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }'
 for build in rebuilt newer; do
     mkdir "$work/$build"
     cp "$exe" "$work/$build/dozator.exe"
+    cp "$trainer_exe" "$work/$build/dozator-trainer.exe"
     printf '%s build' "$build" >>"$work/$build/dozator.exe"
 done
 start=$(now)
@@ -109,7 +120,7 @@ read_back 'Package.*:VersionResource.*:Removed.*' "$msi" "$(windows_path "$exe")
 msi_run /i "$msi" "$work/install.log" || fail_log "$work/install.log" "install"
 cmp -s "$exe" "$installed_exe" || fail "the installed program is not the package's"
 read_back 'Installed.*:VersionResource.*' "$msi" "$program_exe"
-check_link
+check_links
 
 # 3. The same version rebuilt, then the next version, each over the last.
 msi_run /i "$work/rebuilt.msi" "$work/rebuilt.log" || fail_log "$work/rebuilt.log" "install of the rebuild"
@@ -118,7 +129,7 @@ read_back 'Installed.*' "$work/rebuilt.msi"
 msi_run /i "$work/newer.msi" "$work/newer.log" || fail_log "$work/newer.log" "install of $next_version"
 cmp -s "$work/newer/dozator.exe" "$installed_exe" || fail "$next_version did not replace the program"
 read_back 'Installed.*' "$work/newer.msi"
-check_link
+check_links
 
 # 4. The older package over the newer one: refused, nothing changed.
 if msi_run /i "$msi" "$work/downgrade.log"; then fail_log "$work/downgrade.log" "$version installed over $next_version"; fi
@@ -138,4 +149,4 @@ read_back 'Removed.*' "$work/newer.msi"
 [ -z "$(links)" ] || fail "a Start-menu link is left after removal: $(links)"
 [ -z "$(find "$prefix/drive_c/windows/Installer" -name dozator.ico 2>/dev/null)" ] ||
     fail "the installer's copy of the icon is left: $(find "$prefix/drive_c/windows/Installer" -name dozator.ico)"
-echo "PASS: install, same-version rebuild, upgrade to $next_version, refused downgrade, removal"
+echo "PASS: both programs and their two Start-menu links; install, same-version rebuild, upgrade to $next_version, refused downgrade, removal"

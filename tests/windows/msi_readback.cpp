@@ -131,22 +131,45 @@ TEST(Package, PropertiesCarryTheDesignsNameAndTheProjectsVersionAndName) {
         << "the installed-apps icon " << icon << " is not in the package";
 }
 
-TEST(Package, OneStartMenuShortcutToTheProgramNamedAndIconed) {
+// A file or shortcut name as the package keeps it: "SHORT~1|long name" where
+// the long one is no 8.3 name, else the name alone.
+std::wstring LongName(const std::wstring& kept) {
+    const std::size_t bar = kept.find(L'|');
+    return bar == std::wstring::npos ? kept : kept.substr(bar + 1);
+}
+
+// The console's shortcut and the trainer's, each removed and repaired with
+// its own program.
+TEST(Package, TwoStartMenuShortcutsToTheConsoleAndTheTrainerNamedAndIconed) {
     const Package package(Env(L"DOZATOR_MSI"));
-    const Rows shortcuts = package.Select(
-        L"SELECT `Name`, `Directory_`, `Target`, `Description`, `Icon_`, `Component_` "
-        L"FROM `Shortcut`");
-    ASSERT_EQ(shortcuts.size(), 1u);
-    const std::vector<std::wstring> expected = {
-        Wide(design::kPage.shortName), L"ProgramMenuFolder", L"[INSTALLDIR]dozator.exe",
-        Wide(design::kPage.description), package.Property(L"ARPPRODUCTICON")};
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shortcuts[0][i], expected[i]) << i;
-    // Removed and repaired with the program itself.
-    EXPECT_EQ(package
-                  .Select(L"SELECT `File` FROM `File` WHERE `Component_` = '" + shortcuts[0][5] +
-                          L"' AND `FileName` = 'dozator.exe'")
-                  .size(),
-              1u);
+    const std::wstring name = Wide(design::kPage.shortName);
+    const struct {
+        std::wstring name;
+        std::wstring file;
+        std::wstring description;
+    } cases[] = {
+        {name, L"dozator.exe", Wide(design::kPage.description)},
+        {name + L" — тренажёр", L"dozator-trainer.exe",
+         L"Тренажёр оператора: упражнения с неисправностями, журнал действий и разбор"},
+    };
+    EXPECT_EQ(package.Select(L"SELECT `Name` FROM `Shortcut`").size(), std::size(cases));
+    for (const auto& c : cases) {
+        Rows shortcuts = package.Select(
+            L"SELECT `Name`, `Directory_`, `Target`, `Description`, `Icon_`, `Component_` "
+            L"FROM `Shortcut` WHERE `Target` = '[INSTALLDIR]" +
+            c.file + L"'");
+        ASSERT_EQ(shortcuts.size(), 1u) << c.file;
+        shortcuts[0][0] = LongName(shortcuts[0][0]);
+        const std::vector<std::wstring> expected = {c.name, L"ProgramMenuFolder",
+                                                    L"[INSTALLDIR]" + c.file, c.description,
+                                                    package.Property(L"ARPPRODUCTICON")};
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(shortcuts[0][i], expected[i]) << c.file << " " << i;
+        const Rows files = package.Select(L"SELECT `FileName` FROM `File` WHERE `Component_` = '" +
+                                          shortcuts[0][5] + L"'");
+        ASSERT_EQ(files.size(), 1u) << c.file;
+        EXPECT_EQ(LongName(files[0][0]), c.file) << c.file;
+    }
 }
 
 TEST(Package, SixtyFourBitIntoProgramFiles) {
