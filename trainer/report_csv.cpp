@@ -5,22 +5,6 @@ namespace trainer {
 
 namespace {
 
-std::string KindText(EntryKind kind) {
-    switch (kind) {
-        case EntryKind::Command:
-            return "команда";
-        case EntryKind::MotionEnd:
-            return "конец движения";
-        case EntryKind::FaultOnset:
-            return "неисправность";
-        case EntryKind::Other:
-            return "ход упражнения";
-    }
-    return "";
-}
-
-std::string GateText(bool open) { return open ? "открыта" : "закрыта"; }
-
 // A cell a spreadsheet would read as a formula (or as one after a tab or
 // a carriage return) starts with an apostrophe instead.
 std::string Neutralised(std::string text) {

@@ -55,21 +55,6 @@ std::string Fixed(double value, int decimals) {
 
 std::string Kilograms(double value) { return Fixed(value, 1) + "&nbsp;кг"; }
 std::string Seconds(double value) { return Fixed(value, 1) + "&nbsp;с"; }
-std::string Gate(bool open) { return open ? "открыта" : "закрыта"; }
-
-std::string KindText(EntryKind kind) {
-    switch (kind) {
-        case EntryKind::Command:
-            return "команда";
-        case EntryKind::MotionEnd:
-            return "конец движения";
-        case EntryKind::FaultOnset:
-            return "неисправность";
-        case EntryKind::Other:
-            return "ход упражнения";
-    }
-    return "";
-}
 
 const char* kStyle = R"(
 body { font-family: "Liberation Sans", Arial, sans-serif; margin: 2em; color: #000; background: #fff; }
@@ -347,7 +332,7 @@ std::string Journal(const AttemptRecord& attempt) {
                 Outside(e.Text) + "</td><td class=\"num\">" + Kilograms(e.LoadBefore) +
                 "</td><td class=\"num\">" + Kilograms(e.LoadAfter) + "</td><td class=\"num\">" +
                 Kilograms(e.ReadingBefore) + "</td><td class=\"num\">" + Kilograms(e.ReadingAfter) +
-                "</td><td>" + Gate(e.TopGateOpen) + "</td><td>" + Gate(e.BottomGateOpen) +
+                "</td><td>" + GateText(e.TopGateOpen) + "</td><td>" + GateText(e.BottomGateOpen) +
                 "</td></tr>\n";
         ++number;
     }

@@ -268,4 +268,20 @@ std::string PercentEncoded(std::string_view text) {
     return encoded;
 }
 
+std::string KindText(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Command:
+            return "команда";
+        case EntryKind::MotionEnd:
+            return "конец движения";
+        case EntryKind::FaultOnset:
+            return "неисправность";
+        case EntryKind::Other:
+            return "ход упражнения";
+    }
+    return "";
+}
+
+std::string GateText(bool open) { return open ? "открыта" : "закрыта"; }
+
 }  // namespace trainer

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "trainer/attempt_record.h"
+
 namespace trainer {
 
 // The text with each invalid UTF-8 sequence, each C0 control other than tab,
@@ -39,5 +41,10 @@ std::string UuidV4(std::array<std::uint8_t, 16> random);
 
 // Percent-encodes every byte outside A-Z a-z 0-9 - . _ ~ (for IRIs).
 std::string PercentEncoded(std::string_view text);
+
+// The journal's words for an entry's kind and a gate's state, as every
+// report writes them.
+std::string KindText(EntryKind kind);
+std::string GateText(bool open);
 
 }  // namespace trainer

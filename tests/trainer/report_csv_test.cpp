@@ -103,7 +103,7 @@ std::string Unneutralised(const std::string& cell) {
     return cell;
 }
 
-const char* KindText(EntryKind kind) {
+const char* ExpectedKindText(EntryKind kind) {
     return kind == EntryKind::Command     ? "команда"
            : kind == EntryKind::MotionEnd ? "конец движения"
                                           : "неисправность";
@@ -138,7 +138,7 @@ TEST(JournalCsv, ParsesBackToTheJournal) {
             EXPECT_EQ(row[2], e.LocalTime);
             EXPECT_EQ(ReadIso(row[3]), e.UtcMillis);
             EXPECT_EQ(row[3].substr(row[3].size() - 6), Iso8601(0, e.UtcOffsetMinutes).substr(23));
-            EXPECT_EQ(row[4], KindText(e.Kind));
+            EXPECT_EQ(row[4], ExpectedKindText(e.Kind));
             EXPECT_EQ(row[5], e.Code);
             EXPECT_EQ(row[6], e.Text);
             EXPECT_EQ(ReadNumber(row[7], format), e.LoadBefore);
