@@ -77,6 +77,7 @@
 #include "present/presenter.h"
 #include "sim/locale_rules.h"
 #include "sim/weigher.h"
+#include "web/core/page_settings.h"
 #include "web/core/records_json.h"
 
 namespace {
@@ -97,24 +98,9 @@ Core& TheCore() {
     return core;
 }
 
-std::string Text(const char* utf8) { return utf8 ? std::string(utf8) : std::string(); }
-
 sim::LocalTime Time(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
                     int millisecond) {
     return {year, month, day, dayOfWeek, hour, minute, second, millisecond};
-}
-
-// The names of one kind from their list joined by U+001F.
-template <std::size_t N>
-void SetNames(std::array<std::string, N>& names, std::string_view joined) {
-    names = {};
-    std::size_t from = 0;
-    for (std::string& name : names) {
-        if (from > joined.size()) break;
-        const std::size_t to = std::min(joined.find('\x1f', from), joined.size());
-        name = joined.substr(from, to - from);
-        from = to + 1;
-    }
 }
 
 // What the page is to show after the event just run.
@@ -132,31 +118,13 @@ extern "C" {
 void dz_settings(const char* decimalSeparator, const char* shortDatePattern,
                  const char* longTimePattern, const char* am, const char* pm) {
     Core& core = TheCore();
-    core.locale = {};
-    core.locale.DecimalSeparator = Text(decimalSeparator);
-    core.locale.ShortDatePattern = Text(shortDatePattern);
-    core.locale.LongTimePattern = Text(longTimePattern);
-    core.locale.AMText = Text(am);
-    core.locale.PMText = Text(pm);
-    core.settings = sim::SettingsFromLocaleValues(core.locale);
+    web_core::SetSettings(core.locale, core.settings, decimalSeparator, shortDatePattern,
+                          longTimePattern, am, pm);
 }
 
 void dz_settings_names(const char* kind, const char* names) {
     Core& core = TheCore();
-    const std::string_view which = kind ? kind : "";
-    const std::string_view list = names ? names : "";
-    if (which == "ShortMonthNames") {
-        SetNames(core.locale.ShortMonthNames, list);
-    } else if (which == "LongMonthNames") {
-        SetNames(core.locale.LongMonthNames, list);
-    } else if (which == "ShortDayNames") {
-        SetNames(core.locale.ShortDayNames, list);
-    } else if (which == "LongDayNames") {
-        SetNames(core.locale.LongDayNames, list);
-    } else {
-        return;
-    }
-    core.settings = sim::SettingsFromLocaleValues(core.locale);
+    web_core::SetSettingsNames(core.locale, core.settings, kind, names);
 }
 
 void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,

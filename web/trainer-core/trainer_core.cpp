@@ -62,6 +62,7 @@
 #include "trainer/loader.h"
 #include "trainer/reports.h"
 #include "trainer/session.h"
+#include "web/core/page_settings.h"
 #include "web/core/records_json.h"
 
 namespace {
@@ -117,18 +118,6 @@ const char* Returned(std::string text) {
 // becomes U+FFFD rather than aborting the instance.
 std::string Dumped(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-template <std::size_t N>
-void SetNames(std::array<std::string, N>& names, std::string_view joined) {
-    names = {};
-    std::size_t from = 0;
-    for (std::string& name : names) {
-        if (from > joined.size()) break;
-        const std::size_t to = std::min(joined.find('\x1f', from), joined.size());
-        name = joined.substr(from, to - from);
-        from = to + 1;
-    }
 }
 
 void Rebuild(Core& core) {
@@ -282,31 +271,13 @@ extern "C" {
 void dz_settings(const char* decimalSeparator, const char* shortDatePattern,
                  const char* longTimePattern, const char* am, const char* pm) {
     Core& core = TheCore();
-    core.locale = {};
-    core.locale.DecimalSeparator = Text(decimalSeparator);
-    core.locale.ShortDatePattern = Text(shortDatePattern);
-    core.locale.LongTimePattern = Text(longTimePattern);
-    core.locale.AMText = Text(am);
-    core.locale.PMText = Text(pm);
-    core.settings = sim::SettingsFromLocaleValues(core.locale);
+    web_core::SetSettings(core.locale, core.settings, decimalSeparator, shortDatePattern,
+                          longTimePattern, am, pm);
 }
 
 void dz_settings_names(const char* kind, const char* names) {
     Core& core = TheCore();
-    const std::string_view which = kind ? kind : "";
-    const std::string_view list = names ? names : "";
-    if (which == "ShortMonthNames") {
-        SetNames(core.locale.ShortMonthNames, list);
-    } else if (which == "LongMonthNames") {
-        SetNames(core.locale.LongMonthNames, list);
-    } else if (which == "ShortDayNames") {
-        SetNames(core.locale.ShortDayNames, list);
-    } else if (which == "LongDayNames") {
-        SetNames(core.locale.LongDayNames, list);
-    } else {
-        return;
-    }
-    core.settings = sim::SettingsFromLocaleValues(core.locale);
+    web_core::SetSettingsNames(core.locale, core.settings, kind, names);
 }
 
 void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
