@@ -27,8 +27,11 @@
 // glibc locales is not UTF-8.
 // Prints what it does; exits 0 when every step held, 1 naming the first
 // that did not.
-#include <oleacc.h>
 #include <windows.h>
+// clang-format off: commctrl.h and oleacc.h need windows.h first.
+#include <commctrl.h>
+#include <oleacc.h>
+// clang-format on
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +53,7 @@ enum : int {
     kEnd = 110,
     kState = 111,
     kText = 112,
+    kJournal = 114,
     kHistory = 116,
 };
 
@@ -171,7 +175,12 @@ void Press(const std::wstring& command) {
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
+    const auto entries = [] { return SendMessageW(Item(kJournal), LVM_GETITEMCOUNT, 0, 0); };
+    const LRESULT before = entries();
     if (FAILED(found->second->accDoDefaultAction(self))) Fail(L"the console refused " + command);
+    // The default action is posted to the console's own loop: the command
+    // has run once the journal holds its entry.
+    WaitFor([&] { return entries() > before; }, command + L" in the journal", 10);
 }
 
 void Button(int id) {
