@@ -30,10 +30,11 @@ private:
 // moment in time order, each with its load.
 QString PlotText(const ::trainer::AttemptRecord& attempt);
 
-// The marks' colours, which the legend names.
+// The marks' colours, which the legend names. None is a grey: the grey
+// edges of the plot's black text would pass for one.
 inline constexpr QRgb kCommandMark = 0xff1f5fbf;
 inline constexpr QRgb kFaultMark = 0xffd02020;
 inline constexpr QRgb kFindingMark = 0xffe08000;
-inline constexpr QRgb kLoadLine = 0xff202020;
+inline constexpr QRgb kLoadLine = 0xff00603c;
 
 }  // namespace ui::trainer
