@@ -15,6 +15,7 @@ dozator=$1
 exe=$2
 x11tool=$3
 shotshift=$4
+resize_window=$5
 . "$(dirname "$0")/wine_session.sh"
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is missing (Debian xdotool)"
 start_xvfb
@@ -31,9 +32,21 @@ step() {
     "$shotshift" 24 44 "$tmp/before.ppm" "$tmp/after.ppm" || fail "step $*: no shift found"
 }
 
-# The steps in one window, one line each.
-steps() {
+# shrink: makes the window 300 x 200 from the X side (the Linux desktop).
+shrink() {
     xdotool windowsize --sync "$win" 300 200 >/dev/null 2>&1 || xdotool windowsize "$win" 300 200
+}
+
+# shrink_windows: the same through Windows' own SetWindowPos, which every
+# Wine takes (Wine 10 with no window manager does not take the X side's).
+shrink_windows() {
+    sh "$wine_run" "$resize_window" 300 200 || fail "resize_window.exe could not resize the window"
+}
+
+# The steps in one window, one line each, after the window is made smaller
+# by $1.
+steps() {
+    "$1" || fail "the window could not be made smaller"
     sleep 1
     set -- $("$x11tool" geometry "$win")
     xdotool mousemove --sync $(($1 + 120)) $(($2 + 80)) || fail "xdotool mousemove"
@@ -50,12 +63,13 @@ steps() {
 app=$!
 win=$("$x11tool" find "$caption" 20) || fail "no Linux window with the designed caption"
 wait_for_rest
-linux=$(steps) || fail "the Linux steps: $linux"
+linux=$(steps shrink) || fail "the Linux steps: $linux"
 close_and_expect_exit_0
 
 start_windows_program "$exe"
 wait_for_rest
-windows=$(steps) || fail "the Windows steps: $windows"
+[ -f "$resize_window" ] || fail "no $resize_window: build the Windows edition first"
+windows=$(steps shrink_windows) || fail "the Windows steps: $windows"
 close_and_expect_exit_0
 
 echo "Linux moves:   $(echo $linux)"
