@@ -53,7 +53,7 @@ constexpr std::array kKeys{TrainerKey{VK_F5, kStart},    TrainerKey{VK_F6, kPaus
 
 // One standard control: its class, its text, its place in the window's
 // 96-DPI pixels, its accessible role and name.
-struct ControlSpec {
+struct ControlPlan {
     int id;
     const wchar_t* className;
     const wchar_t* text;
@@ -67,7 +67,7 @@ constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr int kWidth = 560;
 constexpr int kHeight = 700;
 
-const ControlSpec kSpecs[] = {
+const ControlPlan kControlPlans[] = {
     {kNameLabel,
      L"STATIC",
      L"Обучаемый:",
@@ -293,22 +293,22 @@ TrainerWindow::~TrainerWindow() {
 
 void TrainerWindow::BuildControls() {
     const int dpi = static_cast<int>(GetDpiForWindow(hwnd_));
-    for (const ControlSpec& spec : kSpecs) {
+    for (const ControlPlan& plan : kControlPlans) {
         const HWND control = CreateWindowExW(
-            0, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
-            Px(static_cast<int>(spec.place.left), dpi), Px(static_cast<int>(spec.place.top), dpi),
-            Px(static_cast<int>(spec.place.right - spec.place.left), dpi),
-            Px(static_cast<int>(spec.place.bottom - spec.place.top), dpi), hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleW(nullptr),
+            0, plan.className, plan.text, WS_CHILD | WS_VISIBLE | plan.style,
+            Px(static_cast<int>(plan.place.left), dpi), Px(static_cast<int>(plan.place.top), dpi),
+            Px(static_cast<int>(plan.place.right - plan.place.left), dpi),
+            Px(static_cast<int>(plan.place.bottom - plan.place.top), dpi), hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(plan.id)), GetModuleHandleW(nullptr),
             nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         AccessibleFace face;
-        face.role = spec.role;
-        face.name = spec.name;
-        face.textIsValue = spec.role == ROLE_SYSTEM_TEXT || spec.role == ROLE_SYSTEM_STATICTEXT;
-        face.command = spec.role == ROLE_SYSTEM_PUSHBUTTON;
+        face.role = plan.role;
+        face.name = plan.name;
+        face.textIsValue = plan.role == ROLE_SYSTEM_TEXT || plan.role == ROLE_SYSTEM_STATICTEXT;
+        face.command = plan.role == ROLE_SYSTEM_PUSHBUTTON;
         std::function<void()> press;
-        if (face.command) press = [this, id = spec.id] { OnCommand(id); };
+        if (face.command) press = [this, id = plan.id] { OnCommand(id); };
         MakeAccessible(control, std::move(face), std::move(press));
     }
     SendMessageW(Item(kName), EM_LIMITTEXT, 80, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "trainer/exercise.h"
 #include "ui/trainer/session.h"
 
 namespace trainer_test {
@@ -24,22 +25,6 @@ struct Script {
     double StartWeight = 10;
     ::trainer::AttemptOutcome Outcome;
 };
-
-inline const char* CodeOf(sim::Command command) {
-    switch (command) {
-        case sim::Command::Start:
-            return "start";
-        case sim::Command::Stop:
-            return "stop";
-        case sim::Command::Tare:
-            return "tare";
-        case sim::Command::Open:
-            return "open";
-        case sim::Command::Close:
-            return "close";
-    }
-    return "";
-}
 
 class ScriptedSession : public ui::trainer::Session {
 public:
@@ -80,7 +65,7 @@ public:
         ::trainer::EntryRecord entry;
         entry.ExerciseSeconds = seconds_;
         entry.LocalTime = "12:00:00";
-        entry.Code = CodeOf(command);
+        entry.Code = std::string(::trainer::CommandCode(command));
         entry.Text = entry.Code;
         entry.LoadBefore = entry.ReadingBefore = w.Weight;
         sim::ClickPanel(w, command, settings);
