@@ -19,12 +19,12 @@ public:
     virtual void Tick(Weigher& w, const LocalTime& now, const RegionalSettings& settings) {
         TimerTimer(w, now, settings);
     }
-    // A command whose panel was clicked; the window sends only clicks on
-    // enabled panels.
-    virtual void Give(Weigher& w, Command command, const LocalTime& now,
+    // A command whose panel was clicked; false when the console did not
+    // take it (its panel disabled, or the model refusing it).
+    virtual bool Give(Weigher& w, Command command, const LocalTime& now,
                       const RegionalSettings& settings) {
         (void)now;
-        ClickPanel(w, command, settings);
+        return ClickPanel(w, command, settings);
     }
     // The phrase told of what the last rule did; empty for none.
     virtual std::string Phrase(const Weigher& w) { return Announcement(w); }

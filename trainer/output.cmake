@@ -46,6 +46,7 @@ add_library(dozator_trainer_store STATIC
 target_link_libraries(dozator_trainer_store PUBLIC dozator_trainer_output)
 
 if(TARGET dozator_trainer)
-  add_library(dozator_trainer_history STATIC ${CMAKE_CURRENT_LIST_DIR}/attempt_convert.cpp)
+  add_library(dozator_trainer_history STATIC ${CMAKE_CURRENT_LIST_DIR}/attempt_convert.cpp
+                                            ${CMAKE_CURRENT_LIST_DIR}/attempt_run.cpp)
   target_link_libraries(dozator_trainer_history PUBLIC dozator_trainer dozator_trainer_output)
 endif()

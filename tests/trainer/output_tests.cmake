@@ -20,8 +20,10 @@ target_compile_definitions(trainer_output_tests PRIVATE
   STORE_WRITER_HELPER="$<TARGET_FILE:store_writer_helper>")
 gtest_discover_tests(trainer_output_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX trainer.)
 
-# A session of the core kept through the store.
-add_executable(trainer_history_tests ${CMAKE_CURRENT_LIST_DIR}/store_session_test.cpp)
+# A session of the core kept through the store; an attempt as the front
+# ends run it, and judged again from its record.
+add_executable(trainer_history_tests ${CMAKE_CURRENT_LIST_DIR}/store_session_test.cpp
+                                     ${CMAKE_CURRENT_LIST_DIR}/attempt_run_test.cpp)
 target_include_directories(trainer_history_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(trainer_history_tests PRIVATE dozator_trainer_history dozator_trainer_store
                       GTest::gtest_main)

@@ -26,10 +26,10 @@ public:
         calls.push_back("tick");
         ConsoleModel::Tick(w, now, settings);
     }
-    void Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+    bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override {
         calls.push_back("give " + std::to_string(static_cast<int>(command)));
-        ConsoleModel::Give(w, command, now, settings);
+        return ConsoleModel::Give(w, command, now, settings);
     }
     std::string Phrase(const sim::Weigher& w) override {
         return phrase ? *phrase : ConsoleModel::Phrase(w);

@@ -59,21 +59,22 @@ public:
         last_ = w;
         if (seconds_ >= script_.TimeLimit) Finish("Время вышло.");
     }
-    void Give(sim::Weigher& w, sim::Command command, const sim::LocalTime&,
+    bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime&,
               const sim::RegionalSettings& settings) override {
-        if (ended_) return;
+        if (ended_) return false;
         ::trainer::EntryRecord entry;
         entry.ExerciseSeconds = seconds_;
         entry.LocalTime = "12:00:00";
         entry.Code = std::string(::trainer::CommandCode(command));
         entry.Text = entry.Code;
         entry.LoadBefore = entry.ReadingBefore = w.Weight;
-        sim::ClickPanel(w, command, settings);
+        const bool taken = sim::ClickPanel(w, command, settings);
         entry.LoadAfter = entry.ReadingAfter = w.Weight;
         entry.TopGateOpen = w.Display.OpnBoltTopImageVisible;
         entry.BottomGateOpen = w.Display.OpnBoltBotImageVisible;
         attempt_.Journal.push_back(entry);
         last_ = w;
+        return taken;
     }
     const ::trainer::AttemptRecord& Attempt() const override { return attempt_; }
     std::optional<double> SecondsLeft() const override {

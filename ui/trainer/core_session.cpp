@@ -100,12 +100,13 @@ void CoreSession::Tick(sim::Weigher& w, const sim::LocalTime& now,
     follow();
 }
 
-void CoreSession::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+bool CoreSession::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
                        const sim::RegionalSettings& settings) {
     session_.Start.Settings = settings;
-    core::Click(session_, command, now);
+    const bool taken = core::Click(session_, command, now);
     w = session_.Console;
     follow();
+    return taken;
 }
 
 std::string CoreSession::Phrase(const sim::Weigher&) { return session_.Announcement; }

@@ -40,7 +40,7 @@ public:
     sim::Weigher StartingState() const override { return session_.Console; }
     void Tick(sim::Weigher& w, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
-    void Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+    bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
     std::string Phrase(const sim::Weigher& w) override;
     const ::trainer::AttemptRecord& Attempt() const override { return attempt_; }

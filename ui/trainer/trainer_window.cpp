@@ -369,14 +369,12 @@ void TrainerWindow::Tick(sim::Weigher& w, const sim::LocalTime& now,
     afterEvent();
 }
 
-void TrainerWindow::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+bool TrainerWindow::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
                          const sim::RegionalSettings& settings) {
-    if (!running_) {
-        sim::ClickPanel(w, command, settings);
-        return;
-    }
-    running_->Give(w, command, now, settings);
+    if (!running_) return sim::ClickPanel(w, command, settings);
+    const bool taken = running_->Give(w, command, now, settings);
     afterEvent();
+    return taken;
 }
 
 std::string TrainerWindow::Phrase(const sim::Weigher& w) {

@@ -102,7 +102,7 @@ private:
     // between exercises.
     void Tick(sim::Weigher& w, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
-    void Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+    bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
     std::string Phrase(const sim::Weigher& w) override;
     // After every tick and command of the running session.
