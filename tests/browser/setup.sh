@@ -25,17 +25,7 @@ if [ -n "$missing" ]; then
     exit 1
 fi
 
-# npm ci empties node_modules and installs exactly the locked versions;
-# skipped when the lock file installed last time is the same.
-mkdir -p "$dir/node"
-if ! cmp -s "$repo/web/package-lock.json" "$dir/node/package-lock.json" ||
-   [ ! -d "$dir/node/node_modules" ]; then
-    cp "$repo/web/package.json" "$repo/web/package-lock.json" "$dir/node/"
-    (cd "$dir/node" && npm ci --no-audit --no-fund --ignore-scripts) || {
-        echo "FAIL: npm ci in $dir/node did not install puppeteer-core and axe-core"
-        exit 1
-    }
-fi
+"$repo/tests/support/npm_install.sh" "$repo/web" "$dir/node" "puppeteer-core and axe-core"
 
 DOZATOR_CORE_DIR="$core_dir" DOZATOR_EXPORT_PICTURES="$export_pictures" \
     DOZATOR_GENERATE_PAGE="$generate_page" \
