@@ -2,11 +2,12 @@
 // with faults, each run by a correct trainee, who passes, and by one who
 // makes the exercise's typical mistakes, who fails with the expected
 // findings, on the harness's test clock; the journal as a table, the three
-// reports and the history. Chromium alone: exercise files, the console at
-// rest equals index.html's pixel for pixel and fits a phone as it does, a
-// first visit to index.html fetches and keeps no trainer file, axe-core
-// finds nothing on trainer.html, two tabs at once keep their attempts
-// apart, and the panel says when the browser gives no storage.
+// reports and the history. Chromium alone: the console ticks faster at ×2
+// and ×5 and stands paused, exercise files, the console at rest equals
+// index.html's pixel for pixel and fits a phone as it does, a first visit
+// to index.html fetches and keeps no trainer file, axe-core finds nothing
+// on trainer.html, two tabs at once keep their attempts apart, and the
+// panel says when the browser gives no storage.
 //
 // DOZATOR_TRAINER_ENGINES: the engines to run the trainees in (default
 // "chromium firefox").
@@ -460,6 +461,86 @@ test("the trainer's script missing is named by the markup", async () => {
       assert.match(note.text, /«trainer\/trainer\.js»/);
       await page.close();
     }
+  });
+});
+
+// At ×2 and ×5 the console ticks faster, one simulated second a tick, as the
+// desktop's does: its readout moves one tick's step at a time, two or five
+// times a second, never several steps at once; paused, not at all. On the
+// test clock the page ticks on its own timeouts; on the real clock, from its
+// helper thread.
+const reading = (page) => page.evaluate(() =>
+  parseFloat(document.querySelector("#WeightPanel .caption").textContent.replace(",", ".")));
+
+async function startDosing(page, trainee) {
+  await page.evaluate(startExercise, "whole-cycle", trainee);
+  await pressCommand(page, TARE);
+  await pressCommand(page, START_CMD);
+}
+
+test("at ×2 and ×5 the console ticks two and five times a second, a step a tick", async () => {
+  await withBrowser(async (browser, url) => {
+    for (const [speed, period] of [["2", 500], ["5", 200]]) {
+      const page = await openPage(browser, url + "trainer.html", { clock: START, language: "ru-RU", ...TRAINER_VIEW });
+      const advance = (ms) => page.evaluate((ms) => window.__testClock.advance(ms), ms);
+      for (let s = 0; s < 50 && !(await state(page)).ready; ++s) await tick(page);
+      await startDosing(page, `Скорость ×${speed}`);
+      // One tick's step, at ×1.
+      const atStart = await reading(page);
+      await tick(page);
+      const step = (await reading(page)) - atStart;
+      assert.ok(step > 0, `dosing: ${atStart} then ${atStart + step}`);
+      assert.equal(await page.evaluate(chooseSpeed, speed), "true");
+      for (let i = 0; i < 2000 / period; ++i) {
+        const before = await reading(page);
+        await advance(period / 2);
+        assert.equal(await reading(page), before, `×${speed}: no tick half a period on (${i})`);
+        await advance(period / 2);
+        assert.equal(await reading(page), before + step, `×${speed}: one step a period (${i})`);
+      }
+      assert.equal(await page.evaluate(chooseSpeed, "pause"), "true");
+      const paused = await reading(page);
+      await advance(3000);
+      assert.equal(await reading(page), paused, "paused, the console stands");
+      assert.equal(await page.evaluate(chooseSpeed, "1"), "true");
+      await advance(500);
+      assert.equal(await reading(page), paused, "at ×1 again, no tick before the second");
+      await advance(500);
+      assert.equal(await reading(page), paused + step, "at ×1 again, a step a second");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+});
+
+test("at ×5 on the real clock the helper thread ticks five times a second", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url + "trainer.html", { language: "ru-RU", ...TRAINER_VIEW });
+    await page.waitForSelector("#Trainer.ready");
+    assert.ok(await page.evaluate(() => typeof Worker === "function"), "workers, for the helper thread");
+    await startDosing(page, "Скорость, настоящие часы");
+    // The readout's changes for a while, each with its time.
+    const watch = (ms) => page.evaluate((ms) => new Promise((resolve) => {
+      const caption = document.querySelector("#WeightPanel .caption");
+      const value = () => parseFloat(caption.textContent.replace(",", "."));
+      const seen = [[performance.now(), value()]];
+      const observer = new MutationObserver(() => seen.push([performance.now(), value()]));
+      observer.observe(caption, { subtree: true, childList: true, characterData: true });
+      setTimeout(() => { observer.disconnect(); resolve(seen); }, ms);
+    }), ms);
+    const atOne = await watch(2100);
+    assert.ok(atOne.length >= 3, `at ×1, ticks a second: ${JSON.stringify(atOne)}`);
+    const step = atOne[2][1] - atOne[1][1];
+    assert.equal(await page.evaluate(chooseSpeed, "5"), "true");
+    const atFive = await watch(1500);
+    const steps = atFive.slice(1).map(([, v], i) => v - atFive[i][1]);
+    // Five a second; a busy machine may lose one or two, never bunch them.
+    assert.ok(steps.length >= 5 && steps.length <= 8, `at ×5, ${steps.length} ticks in 1.5 s`);
+    assert.ok(steps.every((d) => d === step), `one step (${step}) a tick: ${steps.join(" ")}`);
+    assert.equal(await page.evaluate(chooseSpeed, "pause"), "true");
+    const paused = await watch(1200);
+    assert.equal(paused.length, 1, `paused, no tick: ${JSON.stringify(paused)}`);
+    assert.deepEqual(page.errors, []);
   });
 });
 

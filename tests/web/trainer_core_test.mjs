@@ -1,15 +1,21 @@
 // The trainer's WebAssembly core on Node, beside the console's:
 //   - the console's calls give the console core's records for the same
 //     seeded stream of ticks and commands, before any exercise and through
-//     free work (no fault, nothing judged), at ×1 and at ×5 (one call of
-//     dz_tick five of the console's ticks); the phrases are the console's
-//     but for the dose reached and СТОП, which the trainer words its own way;
+//     free work (no fault, nothing judged), at ×1 and at ×5 (a tick is one
+//     simulated second at every speed: the page ticks faster instead); the
+//     phrases are the console's but for the dose reached and СТОП, which the
+//     trainer words its own way;
+//   - the tick interval the page is to tick at follows the speed: the
+//     console's second before and after an exercise, 500 and 200 ms at ×2
+//     and ×5, none while paused, and stays where a speed is refused;
 //   - paused, a tick moves nothing and a command is refused; an unknown
 //     speed is refused;
 //   - hostile input (a file of invalid UTF-8, nesting thousands deep, a
 //     garbled history) gets an answer, not an abort of the instance;
 //   - an attempt taken as lines and opened again gives the same debrief and
-//     the same reports.
+//     the same reports;
+//   - an interrupted attempt's reports carry the score and the findings its
+//     debrief shows.
 //
 //   node trainer_core_test.mjs CONSOLE_CORE.js TRAINER_CORE.js [TRAINER_EMBEDDED.js]
 import assert from "node:assert/strict";
@@ -54,23 +60,15 @@ const startExercise = (core, id, second = 0) => core.call(
   "tr_start", n, [s, s, s, n, ...TIME],
   [id, "Проверка", "123e4567-e89b-42d3-a456-426614174000", 0, ...timeAt(second)]);
 
-// Ticks and clicks on enabled panels at random, the console core ticking
-// `factor` times for each tick of the trainer's; every records object
-// compared.
-function compareStream(consoleCore, trainerCore, { seed, steps, factor = 1, startSecond = 0 }) {
+// Ticks and clicks on enabled panels at random, a tick of each core for a
+// tick of the other; every records object compared.
+function compareStream(consoleCore, trainerCore, { seed, steps, startSecond = 0 }) {
   const next = random(seed);
   let second = startSecond;
   let compared = 0;
   for (let i = 0; i < steps; ++i) {
-    // Of the console's ticks in one of the trainer's, the phrase told is
-    // the last one's that had something to tell.
-    let batchSaid = null;
     if (next() < 0.6) {
-      batchSaid = "";
-      for (let k = 0; k < factor; ++k) {
-        consoleCore.tick(...timeAt(++second));
-        batchSaid = consoleCore.records().Announcement || batchSaid;
-      }
+      consoleCore.tick(...timeAt(++second));
       trainerCore.tick(...timeAt(second));
     } else {
       // As the page does: a disabled panel gets no click.
@@ -82,15 +80,12 @@ function compareStream(consoleCore, trainerCore, { seed, steps, factor = 1, star
     // The trainer words the dose reached and СТОП its own way (its phrase
     // claims no gate closed that a fault may hold open): a phrase is told
     // at the same steps, and every other record is the console's.
-    // What the page is to show is the console's too, changed for changed,
-    // where one tick of the trainer's is one of the console's.
+    // What the page is to show is the console's too, changed for changed.
     const { Announcement: _trainerDesigned, show: trainerShow, ...trainerRecords } = trainerCore.records();
-    const { Announcement: lastSaid, show: consoleShow, ...consoleRecords } = consoleCore.records();
+    const { Announcement: consoleSaid, show: consoleShow, ...consoleRecords } = consoleCore.records();
     const trainerSaid = trainerShow.told;
-    const consoleSaid = batchSaid ?? lastSaid;
     assert.deepEqual(trainerRecords, consoleRecords, `step ${i} (seed ${seed})`);
-    if (factor === 1)
-      assert.deepEqual(trainerShow.changes, consoleShow.changes, `changes at step ${i} (seed ${seed})`);
+    assert.deepEqual(trainerShow.changes, consoleShow.changes, `changes at step ${i} (seed ${seed})`);
     assert.equal(trainerSaid === "", consoleSaid === "", `step ${i}: "${trainerSaid}" / "${consoleSaid}"`);
     if (!/^(Общий стоп|Доза набрана)/.test(consoleSaid)) assert.equal(trainerSaid, consoleSaid);
     ++compared;
@@ -103,8 +98,8 @@ for (const trainerFile of trainerFiles) {
 
   test(`${label}: the console's calls follow the console's core`, async () => {
     // Free work ends at its time limit (an hour): the streams stay inside it.
-    for (const [seed, exercise, factor, steps] of [[1, null, 1, 3000], [2, "free-work", 1, 3000],
-                                                   [3, "free-work", 5, 900]]) {
+    for (const [seed, exercise, speed, steps] of [[1, null, "1", 3000], [2, "free-work", "1", 3000],
+                                                  [3, "free-work", "5", 3000]]) {
       const consoleCore = await load(consoleFile);
       const trainerCore = await load(trainerFile);
       for (const core of [consoleCore, trainerCore]) {
@@ -113,9 +108,9 @@ for (const trainerFile of trainerFiles) {
       }
       if (exercise) {
         assert.equal(startExercise(trainerCore, exercise), 1);
-        if (factor !== 1) assert.equal(trainerCore.call("tr_speed", n, [s], [String(factor)]), 1);
+        if (speed !== "1") assert.equal(trainerCore.call("tr_speed", n, [s], [speed]), 1);
       }
-      assert.ok(compareStream(consoleCore, trainerCore, { seed, steps, factor }) > steps * 0.7);
+      assert.ok(compareStream(consoleCore, trainerCore, { seed, steps }) > steps * 0.7);
     if (exercise) assert.equal(JSON.parse(trainerCore.call("tr_status", s, [], [])).underWay, true);
     }
   });
@@ -144,6 +139,27 @@ for (const trainerFile of trainerFiles) {
     assert.equal(core.call("tr_speed", n, [s], ["1"]), 1);
     core.tick(...timeAt(6));
     assert.equal(status().seconds, before.seconds + 1);
+  });
+
+  test(`${label}: the tick interval follows the speed`, async () => {
+    const core = await load(trainerFile);
+    const interval = () => core.call("dz_tick_interval", n, [], []);
+    const speed = (code) => core.call("tr_speed", n, [s], [code]);
+    core.create(...timeAt(0));
+    assert.equal(interval(), 1000, "before any exercise");
+    assert.equal(speed("5"), 0, "no speed without an exercise");
+    assert.equal(startExercise(core, "whole-cycle"), 1);
+    for (const [code, ms] of [["1", 1000], ["2", 500], ["5", 200], ["pause", 0], ["2", 500], ["1", 1000]]) {
+      assert.equal(speed(code), 1, code);
+      assert.equal(interval(), ms, `at "${code}"`);
+    }
+    assert.equal(speed("5"), 1);
+    core.call("tr_end", null, TIME, timeAt(5));
+    assert.equal(interval(), 1000, "after the end");
+    // An exercise that allows no other speed keeps the console's second.
+    assert.equal(startExercise(core, "stop-at-target", 10), 1);
+    for (const code of ["2", "5"]) assert.equal(speed(code), 0, code);
+    assert.equal(interval(), 1000);
   });
 
   test(`${label}: hostile input gets an answer`, async () => {
@@ -209,5 +225,52 @@ for (const trainerFile of trainerFiles) {
     const journal = JSON.parse(core.call("tr_journal", s, [n], [0]));
     assert.deepEqual(journal.rows.map((r) => r.text), ["Начало упражнения", "ТАРА", "ПУСК"]);
     assert.equal(journal.next, 3);
+  });
+
+  // Interrupted attempts (the lines up to a moment, no outcome), opened from
+  // the history: the reports are of the debrief the page shows, its score
+  // and its findings, not of a record without them.
+  test(`${label}: an interrupted attempt's reports carry its debrief's findings`, async () => {
+    const cases = [
+      { name: "ПУСК without a tare", steps: ["StartingPanel", 7] },
+      { name: "ОТКРЫТЬ before the dose", steps: ["TaraPanel", "StartingPanel", 3, "InBoltPanel", 2] },
+    ];
+    const core = await load(trainerFile);
+    core.settings(",", "dd.MM.yyyy", "HH:mm:ss", "", "");
+    core.create(...timeAt(0));
+    let second = 0;
+    for (const { name, steps } of cases) {
+      assert.equal(startExercise(core, "whole-cycle", second), 1, name);
+      for (const step of steps) {
+        if (typeof step === "string") core.command(step);
+        else for (let i = 0; i < step; ++i) core.tick(...timeAt(++second));
+      }
+      const lines = core.call("tr_take_lines", s, [], []);
+      assert.ok(!lines.includes("\"outcome\""), `${name}: cut before the outcome`);
+      core.call("tr_end", null, TIME, timeAt(second));  // the page is gone; the session left
+      assert.equal(core.call("tr_open", n, [s], [lines]), 1, name);
+      const debrief = JSON.parse(core.call("tr_debrief", s, [], []));
+      assert.equal(debrief.interrupted, true, name);
+      assert.ok(debrief.findings.length > 0, `${name}: the debrief has findings`);
+
+      const [html, csv, xapi] = ["html", "csv", "xapi"].map((k) => core.call("tr_report", s, [s], [k]));
+      const findingsPart = html.slice(html.indexOf('id="findings"'), html.indexOf("</ol>"));
+      assert.ok(!html.includes("замечаний нет"), `${name}: the report says it has no findings`);
+      assert.equal(findingsPart.split("<li>").length - 1, debrief.findings.length, `${name}: findings in HTML`);
+      assert.ok(html.includes(`Оценка: ${debrief.score} из 100`), `${name}: the score in HTML`);
+      assert.ok(html.includes(debrief.end), `${name}: the end "${debrief.end}" in HTML`);
+      const statements = JSON.parse(xapi);
+      const findings = statements.filter((st) => st.object.id.includes("/checks/"));
+      assert.deepEqual(findings.map((st) => st.object.id.split("/").pop()),
+                       debrief.findings.map((f) => f.kind), `${name}: findings in xAPI`);
+      const verdict = statements.find((st) => st.result && st.result.score);
+      assert.ok(verdict, `${name}: a verdict statement`);
+      assert.equal(verdict.result.score.raw, debrief.score, `${name}: the score in xAPI`);
+      assert.equal(verdict.result.success, debrief.passed);
+      const journal = JSON.parse(core.call("tr_journal", s, [n], [0]));
+      assert.equal(csv.trim().split("\r\n").length, journal.rows.length + 1, `${name}: a CSV row an entry`);
+      core.call("tr_close", null, [], []);
+      second += 10;
+    }
   });
 }

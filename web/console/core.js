@@ -120,6 +120,9 @@ function bindCore(module) {
     command: module.cwrap("dz_command", null, [s]),
     focus: module.cwrap("dz_focus", null, [s]),
     records: module.cwrap("dz_records", s, []),
+    // Only a core whose ticks' period changes has it: the console's ticks
+    // once a second.
+    tickInterval: module._dz_tick_interval ? module.cwrap("dz_tick_interval", n, []) : null,
   };
 }
 

@@ -1,6 +1,6 @@
 // The weigher's rules and records for JavaScript: the web page runs this
-// file, records_json.cpp and sim/ compiled to WebAssembly, the same core as
-// the desktop.
+// file, console_page.cpp, records_json.cpp and sim/ compiled to
+// WebAssembly, the same core as the desktop.
 //
 // Module: dozator_core.js with dozator_core.wasm beside it, or
 // dozator_core_embedded.js with the WebAssembly inside (for pages opened
@@ -68,29 +68,17 @@
 // builds run the same calls through the same code.
 #include "web/core/dozator_core.h"
 
-#include <algorithm>
-#include <array>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "present/presenter.h"
+#include "sim/console_model.h"
 #include "sim/locale_rules.h"
-#include "sim/weigher.h"
+#include "web/core/console_page.h"
 #include "web/core/page_settings.h"
-#include "web/core/records_json.h"
 
 namespace {
 
 struct Core {
     sim::LocaleValues locale;
     sim::RegionalSettings settings;
-    sim::Weigher weigher;
-    std::optional<sim::Command> focused;
-    // The records the page shows; none before the first presentation.
-    std::optional<sim::DisplayRecords> shown;
-    present::Presentation presentation;
-    std::string records;
+    web_core::ConsolePage page;
 };
 
 Core& TheCore() {
@@ -101,14 +89,6 @@ Core& TheCore() {
 sim::LocalTime Time(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
                     int millisecond) {
     return {year, month, day, dayOfWeek, hour, minute, second, millisecond};
-}
-
-// What the page is to show after the event just run.
-void Present(Core& core) {
-    core.presentation =
-        present::Present(core.weigher, core.shown ? &*core.shown : nullptr, core.focused);
-    core.shown = core.weigher.Display;
-    core.focused.reset();
 }
 
 }  // namespace
@@ -130,43 +110,26 @@ void dz_settings_names(const char* kind, const char* names) {
 void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
                int millisecond) {
     Core& core = TheCore();
-    core.weigher = {};
-    sim::FormCreate(core.weigher,
-                    Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
-                    core.settings);
-    // A new weigher on a page drawn afresh: every record is shown.
-    core.shown.reset();
-    core.focused.reset();
-    Present(core);
+    web_core::Create(core.page, sim::PlainRules(),
+                     Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
+                     core.settings);
 }
 
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
              int millisecond) {
     Core& core = TheCore();
-    sim::TimerTimer(core.weigher,
-                    Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
-                    core.settings);
-    Present(core);
+    web_core::Tick(core.page, sim::PlainRules(),
+                   Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
+                   core.settings);
 }
 
 void dz_command(const char* name) {
     Core& core = TheCore();
-    const std::optional<sim::Command> command = name ? sim::CommandNamed(name) : std::nullopt;
-    // A command that does nothing leaves nothing to show or tell.
-    if (command && sim::ClickPanel(core.weigher, *command, core.settings))
-        Present(core);
-    else
-        core.presentation = {};
+    web_core::Command(core.page, sim::PlainRules(), name, core.settings);
 }
 
-void dz_focus(const char* name) {
-    TheCore().focused = name ? sim::CommandNamed(name) : std::nullopt;
-}
+void dz_focus(const char* name) { web_core::Focus(TheCore().page, name); }
 
-const char* dz_records() {
-    Core& core = TheCore();
-    core.records = web_core::RecordsJson(core.weigher, &core.presentation);
-    return core.records.c_str();
-}
+const char* dz_records() { return web_core::Records(TheCore().page); }
 
 }  // extern "C"

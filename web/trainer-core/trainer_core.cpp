@@ -1,8 +1,9 @@
 // The trainer's core for the web page: the console's exports (dz_*, the same
-// calls as web/core/dozator_core.cpp, so that the console's script drives
-// it unchanged) with the ticks and clicks routed through the trainer's
-// session, and the trainer's own calls (tr_*). Everything the trainer
-// decides is made here; the page's scripts only present it.
+// calls on the same console page as web/core/dozator_core.cpp, so that the
+// console's script drives it unchanged) with the ticks and clicks routed
+// through the attempt under way (trainer::AttemptRules), and the trainer's
+// own calls (tr_*). Everything the trainer decides is made here; the page's
+// scripts only present it.
 //
 // Module: dozator_trainer_core.js with dozator_trainer_core.wasm beside it,
 // or dozator_trainer_core_embedded.js (the binary inside), built with
@@ -15,9 +16,14 @@
 //   dz_settings, dz_settings_names   as the console's core
 //   dz_create(8 ints)   the console created at that local time: before an
 //                       exercise the console works as designed, unrecorded
-//   dz_tick(8 ints)     one real second: the ticks the trainer's speed makes
-//                       due (none when paused, 1, 2 or 5), each through the
-//                       session; as designed when no exercise runs
+//   dz_tick(8 ints)     one tick, one simulated second, through the session
+//                       (nothing moves while paused or after the end); as
+//                       designed when no exercise runs
+//   dz_tick_interval()  the real milliseconds from one tick to the next:
+//                       the speed's while an exercise is under way (1000,
+//                       500, 200; 0 when paused: no tick), else the
+//                       console's second. The console's script asks after
+//                       each tick and when the page says the speed changed.
 //   dz_command(name)    a click, through the session (refused while paused
 //                       or after the end)
 //   dz_focus(name)      the command that has the focus, for the next event
@@ -37,15 +43,17 @@
 //                                  entry `from` (the opened attempt's, else
 //                                  the session's: while it runs, without the
 //                                  faults' entries, the gates as shown)
-//   tr_take_lines()                the attempt's JSON lines not yet taken
+//   tr_take_lines()                the attempt's record as JSON lines, those
+//                                  not yet taken
 //   tr_debrief()                   JSON of the debrief of the attempt shown
 //   tr_open(text)                  an attempt from the history's lines
 //                                  becomes the one shown; 1 when it parsed
 //   tr_close()                     the session's attempt is shown again
-//   tr_report(kind)                "html", "csv" or "xapi" of that attempt
+//   tr_report(kind)                "html", "csv" or "xapi" of that attempt;
+//                                  an interrupted one judged on its replay,
+//                                  as its debrief is
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -53,17 +61,17 @@
 #include <variant>
 #include <vector>
 
-#include "present/presenter.h"
 #include "sim/locale_rules.h"
 #include "sim/weigher.h"
 #include "trainer/attempt_convert.h"
+#include "trainer/attempt_run.h"
 #include "trainer/attempt_serial.h"
 #include "trainer/exercise.h"
 #include "trainer/loader.h"
 #include "trainer/reports.h"
 #include "trainer/session.h"
+#include "web/core/console_page.h"
 #include "web/core/page_settings.h"
-#include "web/core/records_json.h"
 
 namespace {
 
@@ -72,20 +80,14 @@ using nlohmann::json;
 struct Core {
     sim::LocaleValues locale;
     sim::RegionalSettings settings;
-    sim::Weigher console;  // before any exercise
-    // The records the page shows, the command it says has the focus for the
-    // next event, and what it is to show after the last one.
-    std::optional<sim::DisplayRecords> shown;
-    std::optional<sim::Command> focused;
-    present::Presentation presentation;
-    sim::LocalTime now;  // of the last creation or tick
+    // The console the trainee sees; its ticks and clicks go through the
+    // attempt once one has started, and it shows what that left after it.
+    web_core::ConsolePage console;
+    trainer::AttemptRules rules;
     std::vector<trainer::ExerciseFile> userFiles;
     trainer::Catalogue catalogue;
-    std::optional<trainer::Session> session;
-    trainer::SimClock clock;
-    std::string registration;
-    std::int64_t startedUtcMillis = 0;
-    // How much of the attempt has been handed out as lines.
+    std::optional<trainer::Attempt> attempt;
+    // How much of the attempt's record has been handed out as lines.
     bool headerTaken = false;
     std::size_t entriesTaken = 0;
     std::size_t samplesTaken = 0;
@@ -145,53 +147,6 @@ std::string GateText(const trainer::GateState& gate) {
     return gate.Open ? "открыта (показана закрытой)" : "закрыта (показана открытой)";
 }
 
-trainer::AttemptRecord RecordOfSession(const Core& core) {
-    const trainer::Session& s = *core.session;
-    trainer::AttemptRecord record;
-    record.Header = trainer::HeaderFor(s.Exercise, s.Start.Trainee, core.registration,
-                                       core.startedUtcMillis, s.Start.UtcOffsetMinutes);
-    for (const trainer::JournalEntry& e : s.Journal)
-        record.Journal.push_back(trainer::RecordOf(e, s.Exercise, s.Start.Settings));
-    for (const trainer::PlotPoint& p : s.Plot) record.Samples.push_back(trainer::SampleOf(p));
-    if (s.End != trainer::EndReason::UnderWay)
-        record.Outcome = trainer::OutcomeOf(trainer::MakeDebrief(s));
-    return record;
-}
-
-// An attempt from the history run again through its own copy of the
-// exercise: the rules depend only on the commands and the seconds at which
-// they came, so the debrief is the one the attempt had, or would have had
-// when it was interrupted.
-std::optional<trainer::Session> Replayed(const trainer::AttemptRecord& record,
-                                         const sim::RegionalSettings& settings) {
-    const trainer::LoadResult loaded = trainer::LoadExercise(
-        record.Header.ExerciseCopy, record.Header.ExerciseId + ".json", trainer::Origin::User);
-    if (!std::holds_alternative<trainer::Exercise>(loaded)) return std::nullopt;
-    trainer::SessionStart start;
-    start.Trainee = record.Header.Trainee;
-    start.Settings = settings;
-    trainer::Session s = trainer::StartSession(std::get<trainer::Exercise>(loaded), start);
-    const sim::LocalTime at = start.LocalTime;
-    double last = 0;
-    for (const trainer::EntryRecord& e : record.Journal) {
-        while (s.End == trainer::EndReason::UnderWay && s.ExerciseSeconds < e.ExerciseSeconds)
-            trainer::Tick(s, at);
-        last = std::max(last, e.ExerciseSeconds);
-        if (e.Kind == trainer::EntryKind::Command) {
-            std::optional<sim::Command> command;
-            for (const sim::CommandPanel& panel : sim::kCommandPanels)
-                if (trainer::CommandCode(panel.command) == e.Code) command = panel.command;
-            if (command) trainer::Click(s, *command, at);
-        } else if (e.Code == trainer::JournalEventCode(trainer::JournalEvent::EndedByTrainee)) {
-            trainer::EndByTrainee(s, at);
-        }
-    }
-    for (const trainer::LoadSample& sample : record.Samples)
-        last = std::max(last, sample.ExerciseSeconds);
-    while (s.End == trainer::EndReason::UnderWay && s.ExerciseSeconds < last) trainer::Tick(s, at);
-    return s;
-}
-
 json DebriefJson(const trainer::Debrief& d, const trainer::AttemptRecord& record) {
     json out = json::object();
     out["title"] = record.Header.ExerciseTitle;
@@ -233,35 +188,22 @@ json DebriefJson(const trainer::Debrief& d, const trainer::AttemptRecord& record
     return out;
 }
 
-const trainer::AttemptRecord* Shown(Core& core) {
-    if (core.opened) return &*core.opened;
-    return nullptr;
-}
-
-// The console the trainee sees: the session's, or the plain one before any
-// exercise.
-const sim::Weigher& Console(const Core& core) {
-    return core.session ? core.session->Console : core.console;
-}
-
-// What the page is to show after the event just run, with the trainer's
-// phrase in place of the designed one while an exercise runs.
-void Present(Core& core, bool all = false) {
-    if (all) core.shown.reset();
-    const sim::Weigher& console = Console(core);
-    core.presentation =
-        present::Present(console, core.shown ? &*core.shown : nullptr, core.focused);
-    if (core.session) {
-        core.presentation =
-            present::WithPhrase(std::move(core.presentation), core.session->Announcement);
-        core.session->Announcement.clear();
-    }
-    core.shown = console.Display;
-    core.focused.reset();
-}
-
 bool UnderWay(const Core& core) {
-    return core.session && core.session->End == trainer::EndReason::UnderWay;
+    return core.attempt && core.attempt->Session.End == trainer::EndReason::UnderWay;
+}
+
+// The trainer's phrase is told with the event that made it, once: a tick
+// that makes none (after the end) tells nothing again.
+void Told(Core& core) {
+    if (core.attempt) core.attempt->Session.Announcement.clear();
+}
+
+// The record of the attempt the debrief and the reports are of: the one
+// opened from the history, else the session's; none before any.
+const trainer::AttemptRecord* Shown(const Core& core) {
+    if (core.opened) return &*core.opened;
+    if (core.attempt) return &core.attempt->Record;
+    return nullptr;
 }
 
 }  // namespace
@@ -283,60 +225,36 @@ void dz_settings_names(const char* kind, const char* names) {
 void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
                int millisecond) {
     Core& core = TheCore();
-    core.console = {};
-    core.now = Time(year, month, day, dayOfWeek, hour, minute, second, millisecond);
-    sim::FormCreate(core.console, core.now, core.settings);
-    // A page drawn afresh: every record is shown.
-    core.focused.reset();
-    Present(core, true);
+    web_core::Create(core.console, core.rules,
+                     Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
+                     core.settings);
+    Told(core);
 }
 
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
              int millisecond) {
     Core& core = TheCore();
-    const sim::LocalTime now = Time(year, month, day, dayOfWeek, hour, minute, second, millisecond);
-    core.now = now;
-    if (!core.session) {
-        sim::TimerTimer(core.console, now, core.settings);
-        Present(core);
-        return;
-    }
-    trainer::Session& s = *core.session;
-    core.clock.Speed = s.Speed;
-    const int due = trainer::TicksDue(core.clock, 1000);
-    // Of several ticks in one real second the phrase told is the last one
-    // that had something to tell.
-    std::string told;
-    for (int i = 0; i < due && s.End == trainer::EndReason::UnderWay; ++i) {
-        trainer::Tick(s, now);
-        if (!s.Announcement.empty()) told = s.Announcement;
-    }
-    s.Announcement = told;
-    Present(core);
+    web_core::Tick(core.console, core.rules,
+                   Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
+                   core.settings);
+    Told(core);
+}
+
+int dz_tick_interval() {
+    const Core& core = TheCore();
+    return trainer::TickIntervalMs(UnderWay(core) ? core.attempt->Session.Speed
+                                                  : trainer::Speed::Normal);
 }
 
 void dz_command(const char* name) {
-    if (!name) return;
-    const std::optional<sim::Command> command = sim::CommandNamed(name);
-    if (!command) return;
     Core& core = TheCore();
-    // A command that does nothing leaves nothing to show or tell.
-    const bool given = core.session ? trainer::Click(*core.session, *command, core.now)
-                                    : sim::ClickPanel(core.console, *command, core.settings);
-    if (given)
-        Present(core);
-    else
-        core.presentation = {};
+    web_core::Command(core.console, core.rules, name, core.settings);
+    Told(core);
 }
 
-void dz_focus(const char* name) {
-    TheCore().focused = name ? sim::CommandNamed(name) : std::nullopt;
-}
+void dz_focus(const char* name) { web_core::Focus(TheCore().console, name); }
 
-const char* dz_records() {
-    Core& core = TheCore();
-    return Returned(web_core::RecordsJson(Console(core), &core.presentation));
-}
+const char* dz_records() { return web_core::Records(TheCore().console); }
 
 const char* tr_catalogue() {
     Core& core = TheCore();
@@ -379,10 +297,9 @@ int tr_start(const char* id, const char* trainee, const char* registration, int 
     start.LocalTime = Time(year, month, day, dayOfWeek, hour, minute, second, millisecond);
     start.UtcOffsetMinutes = utcOffsetMinutes;
     start.Settings = core.settings;
-    core.session = trainer::StartSession(*exercise, start);
-    core.clock = {};
-    core.registration = Text(registration);
-    core.startedUtcMillis = trainer::UtcMillisOf(start.LocalTime, utcOffsetMinutes);
+    core.attempt = trainer::BeginAttempt(*exercise, start, Text(registration),
+                                         trainer::UtcMillisOf(start.LocalTime, utcOffsetMinutes));
+    core.rules.Run(&*core.attempt);
     core.headerTaken = core.outcomeTaken = false;
     core.entriesTaken = core.samplesTaken = 0;
     core.opened.reset();
@@ -391,28 +308,28 @@ int tr_start(const char* id, const char* trainee, const char* registration, int 
 
 int tr_speed(const char* code) {
     Core& core = TheCore();
-    if (!core.session) return 0;
+    if (!core.attempt) return 0;
     const std::string c = Text(code);
     const trainer::Speed speed = c == "pause" ? trainer::Speed::Paused
                                  : c == "2"   ? trainer::Speed::Double
                                  : c == "5"   ? trainer::Speed::Fivefold
                                               : trainer::Speed::Normal;
     if (c != "pause" && c != "1" && c != "2" && c != "5") return 0;
-    return trainer::SetSpeed(*core.session, speed) ? 1 : 0;
+    return trainer::SetSpeed(core.attempt->Session, speed) ? 1 : 0;
 }
 
 void tr_end(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
             int millisecond) {
     Core& core = TheCore();
-    if (core.session)
-        trainer::EndByTrainee(*core.session,
-                              Time(year, month, day, dayOfWeek, hour, minute, second, millisecond));
+    if (core.attempt)
+        trainer::EndAttempt(*core.attempt,
+                            Time(year, month, day, dayOfWeek, hour, minute, second, millisecond));
 }
 
 const char* tr_status() {
     Core& core = TheCore();
-    if (!core.session) return Returned("{\"active\":false}");
-    const trainer::Session& s = *core.session;
+    if (!core.attempt) return Returned("{\"active\":false}");
+    const trainer::Session& s = core.attempt->Session;
     const char* speed = s.Speed == trainer::Speed::Paused     ? "pause"
                         : s.Speed == trainer::Speed::Double   ? "2"
                         : s.Speed == trainer::Speed::Fivefold ? "5"
@@ -423,7 +340,7 @@ const char* tr_status() {
                 {"id", s.Exercise.Id},
                 {"title", s.Exercise.Title},
                 {"task", s.Exercise.Task},
-                {"registration", core.registration},
+                {"registration", core.attempt->Record.Header.Registration},
                 {"seconds", s.ExerciseSeconds},
                 {"secondsLeft", trainer::SecondsLeft(s)},
                 {"speed", speed},
@@ -435,8 +352,8 @@ const char* tr_status() {
 
 const char* tr_state() {
     Core& core = TheCore();
-    if (!core.session) return Returned("");
-    return Returned(trainer::StateText(*core.session));
+    if (!core.attempt) return Returned("");
+    return Returned(trainer::StateText(core.attempt->Session));
 }
 
 // While the exercise is under way the trainee's journal is what the
@@ -467,8 +384,8 @@ const char* tr_journal(int from) {
                             {"bottom", gate(r.BottomGateOpen)}});
         }
         next = journal.size();
-    } else if (core.session) {
-        const trainer::Session& s = *core.session;
+    } else if (core.attempt) {
+        const trainer::Session& s = core.attempt->Session;
         const bool working = s.End == trainer::EndReason::UnderWay;
         const sim::RegionalSettings& settings = s.Start.Settings;
         const auto shown = [](const trainer::GateState& g) {
@@ -495,22 +412,19 @@ const char* tr_journal(int from) {
 
 const char* tr_take_lines() {
     Core& core = TheCore();
-    if (!core.session) return Returned("");
-    const trainer::Session& s = *core.session;
+    if (!core.attempt) return Returned("");
+    const trainer::AttemptRecord& record = core.attempt->Record;
     std::string lines;
     if (!core.headerTaken) {
-        lines += trainer::HeaderLine(trainer::HeaderFor(s.Exercise, s.Start.Trainee,
-                                                        core.registration, core.startedUtcMillis,
-                                                        s.Start.UtcOffsetMinutes));
+        lines += trainer::HeaderLine(record.Header);
         core.headerTaken = true;
     }
-    for (; core.entriesTaken < s.Journal.size(); ++core.entriesTaken)
-        lines += trainer::EntryLine(
-            trainer::RecordOf(s.Journal[core.entriesTaken], s.Exercise, s.Start.Settings));
-    for (; core.samplesTaken < s.Plot.size(); ++core.samplesTaken)
-        lines += trainer::SampleLine(trainer::SampleOf(s.Plot[core.samplesTaken]));
-    if (s.End != trainer::EndReason::UnderWay && !core.outcomeTaken) {
-        lines += trainer::OutcomeLine(trainer::OutcomeOf(trainer::MakeDebrief(s)));
+    for (; core.entriesTaken < record.Journal.size(); ++core.entriesTaken)
+        lines += trainer::EntryLine(record.Journal[core.entriesTaken]);
+    for (; core.samplesTaken < record.Samples.size(); ++core.samplesTaken)
+        lines += trainer::SampleLine(record.Samples[core.samplesTaken]);
+    if (record.Outcome && !core.outcomeTaken) {
+        lines += trainer::OutcomeLine(*record.Outcome);
         core.outcomeTaken = true;
     }
     return Returned(std::move(lines));
@@ -526,28 +440,26 @@ int tr_open(const char* text) {
 
 void tr_close() { TheCore().opened.reset(); }
 
+// The session's debrief as it stands; an attempt from the history run again
+// through its own copy of the exercise (trainer::Replayed), which is how
+// trainer::Judged judges an interrupted one for the reports.
 const char* tr_debrief() {
     Core& core = TheCore();
-    if (!core.opened && core.session) {
-        const trainer::AttemptRecord record = RecordOfSession(core);
-        return Returned(Dumped(DebriefJson(trainer::MakeDebrief(*core.session), record)));
-    }
+    if (!core.opened && core.attempt)
+        return Returned(
+            Dumped(DebriefJson(trainer::MakeDebrief(core.attempt->Session), core.attempt->Record)));
     const trainer::AttemptRecord* record = Shown(core);
     if (!record) return Returned("null");
-    const std::optional<trainer::Session> replayed = Replayed(*record, core.settings);
+    const std::optional<trainer::Session> replayed = trainer::Replayed(*record, core.settings);
     if (!replayed) return Returned("null");
     return Returned(Dumped(DebriefJson(trainer::MakeDebrief(*replayed), *record)));
 }
 
 const char* tr_report(const char* kind) {
     Core& core = TheCore();
-    trainer::AttemptRecord record;
-    if (core.opened)
-        record = *core.opened;
-    else if (core.session)
-        record = RecordOfSession(core);
-    else
-        return Returned("");
+    const trainer::AttemptRecord* shown = Shown(core);
+    if (!shown) return Returned("");
+    const trainer::AttemptRecord record = trainer::Judged(*shown, core.settings);
     const std::string k = Text(kind);
     if (k == "html") return Returned(trainer::HtmlReport(record));
     if (k == "csv")

@@ -328,6 +328,7 @@ function startExercise() {
   var id = newRegistration();
   var offset = -new Date().getTimezoneOffset();
   if (!tr.start.apply(null, [byId("ExerciseList").value, name, id, offset].concat(localTime()))) return;
+  speedChanged();
   var status = JSON.parse(tr.status());
   current = { id: id, summary: { id: id, trainee: name, exercise: status.id, title: status.title,
                                  started: Date.now(), finished: false } };
@@ -419,12 +420,19 @@ function finish() {
   stored.then(showHistory);
 }
 
+// The console's script ticks at the core's interval, which the speed sets:
+// it is told when that may have changed.
+function speedChanged() { document.dispatchEvent(new Event("dozator-tick-interval")); }
+
 function setSpeed(speed) {
-  if (tr.speed(speed)) showWork();
+  if (!tr.speed(speed)) return;
+  speedChanged();
+  showWork();
 }
 
 function endExercise() {
   tr.end.apply(null, localTime());
+  speedChanged();
 }
 
 // --- History --------------------------------------------------------------------------
