@@ -94,6 +94,7 @@ LoadSample SampleOf(const PlotPoint& point) {
 AttemptOutcome OutcomeOf(const Debrief& debrief) {
     AttemptOutcome outcome;
     outcome.Judged = debrief.Judged;
+    outcome.Finished = debrief.End != EndReason::UnderWay;
     outcome.Score = debrief.Score;
     outcome.Passed = debrief.Passed;
     outcome.EndReason = std::string(EndReasonText(debrief.End));

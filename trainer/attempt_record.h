@@ -84,7 +84,10 @@ struct AttemptHeader {
 // How it ended: written last.
 struct AttemptOutcome {
     bool Judged = true;  // false: free work, no score and no verdict
-    double Score = 0;    // 0..100
+    // false: an interrupted attempt judged on what it reached (such an
+    // outcome is made on demand, never kept in the history)
+    bool Finished = true;
+    double Score = 0;  // 0..100
     bool Passed = false;
     std::string EndReason;       // Russian: why the exercise ended
     double DurationSeconds = 0;  // simulated

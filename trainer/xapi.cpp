@@ -128,7 +128,8 @@ std::string XapiStatements(const AttemptRecord& attempt) {
                 : outcome.Passed ? Verb("passed", "сдал")
                                  : Verb("failed", "не сдал");
     Json* s = statement("verdict", std::move(verb), std::move(object), lastUtc, lastOffset);
-    (*s)["result"] = {{"completion", true}, {"duration", IsoDuration(outcome.DurationSeconds)}};
+    (*s)["result"] = {{"completion", outcome.Finished},
+                      {"duration", IsoDuration(outcome.DurationSeconds)}};
     if (outcome.Judged) {
         (*s)["result"]["score"] = {
             {"scaled", score / 100}, {"raw", score}, {"min", 0}, {"max", 100}};

@@ -116,6 +116,7 @@ TEST(Attempt, AnInterruptedRecordIsJudgedAsTheSessionStoodWhenCutOff) {
             // A finished attempt keeps its own outcome; an interrupted one
             // gets the one its session had at that moment.
             EXPECT_EQ(*judged.Outcome, OutcomeOf(MakeDebrief(cut.State)));
+            EXPECT_EQ(judged.Outcome->Finished, cut.State.End != EndReason::UnderWay);
             EXPECT_EQ(judged.Journal, cut.Record.Journal);
             EXPECT_EQ(judged.Header, cut.Record.Header);
         }

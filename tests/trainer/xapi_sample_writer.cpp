@@ -25,7 +25,9 @@ void Write(const std::string& dir, const std::string& name, const AttemptRecord&
     std::ofstream(dir + "/" + name + ".expect.json", std::ios::binary)
         << "{\"commands\":" << commands
         << ",\"findings\":" << (attempt.Outcome ? attempt.Outcome->Findings.size() : 0)
-        << ",\"verdict\":" << verdict << "}\n";
+        << ",\"verdict\":" << verdict
+        << ",\"completion\":" << (attempt.Outcome && attempt.Outcome->Finished ? "true" : "false")
+        << "}\n";
 }
 
 }  // namespace
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
     AttemptRecord interrupted = testing::SampleAttempt();
     interrupted.Outcome.reset();
     Write(dir, "interrupted", interrupted);
+
+    // The same judged on what it reached, as the history's reports give it.
+    AttemptRecord judged = testing::SampleAttempt();
+    judged.Outcome->Finished = false;
+    judged.Outcome->EndReason = "Упражнение не завершено";
+    Write(dir, "interrupted-judged", judged);
 
     // What a hostile or damaged record may hold must still give valid
     // statements: no name, an id that is no IRI segment, a registration

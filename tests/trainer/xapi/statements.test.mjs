@@ -24,7 +24,7 @@ function problems(statement) {
 }
 
 test("the sample attempts are there", () => {
-  assert.ok(names.length >= 6, `statements of ${names.length} attempts in ${samples}`);
+  assert.ok(names.length >= 7, `statements of ${names.length} attempts in ${samples}`);
 });
 
 for (const name of names) {
@@ -56,6 +56,8 @@ for (const name of names) {
     const verdict = verdicts[0];
     assert.equal(verdict.verb.id, verbs + expect.verdict);
     assert.match(verdict.result.duration, /^PT(\d+H)?(\d+M)?(\d+(\.\d+)?S)?$/);
+    // An interrupted attempt judged on what it reached is not complete.
+    assert.equal(verdict.result.completion, expect.completion);
     if (expect.verdict === "completed") {  // free work: judged by no one
       assert.equal(verdict.result.score, undefined);
       assert.equal(verdict.result.success, undefined);
