@@ -8,13 +8,15 @@ from the history files it writes:
         expected;
     x11_trainer.py kill DOZATOR_TRAINER X11TOOL EXERCISES_DIR
         the program killed (SIGKILL) mid-exercise loses at most a second of
-        its journal, and the next start shows the interrupted attempt, whose
-        debrief exports the journal up to then.
+        its journal, and the next start shows the interrupted attempt judged
+        on what it reached, whose debrief exports the journal up to then and
+        a report with its score and findings.
 """
 
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -256,8 +258,8 @@ def kill(d):
     if last < int(elapsed) - 1:
         raise Failure(f"more than a second lost: {elapsed:.2f} s run, {last} s kept")
 
-    # The next start offers the interrupted attempt; its debrief exports
-    # its journal.
+    # The next start offers the interrupted attempt, judged on what it
+    # reached; its debrief exports its journal and its report.
     d.start()
     time.sleep(0.5)
     d.keys("Return")  # the name kept from the attempt
@@ -266,23 +268,42 @@ def kill(d):
     time.sleep(0.5)
     csv = os.path.join(d.tmp, "interrupted.csv")
     d.keys("Tab", "Tab", "Tab", "Tab", "space")  # past the steps, the plot's words, HTML: CSV
-    dialog = d.run(d.x11tool, "find", "Сохранить журнал", "20").strip()
-    time.sleep(0.5)
-    d.keys("ctrl+a", window=dialog)
-    d.type(csv, window=dialog)
-    d.keys("Return", window=dialog)
-    for _ in range(100):
-        if os.path.exists(csv):
-            break
-        time.sleep(0.1)
-    else:
-        raise Failure("no CSV exported from the interrupted attempt's debrief")
+    save(d, "Сохранить журнал", csv)
     text = open(csv, encoding="utf-8-sig", newline="").read()
     rows = text.strip().split("\r\n")
     if not any(";stop;" in row or ",stop," in row for row in rows):
         raise Failure(f"the exported journal lacks the СТОП: {rows}")
     print(f"the next start debriefed the interrupted attempt: {len(rows) - 1} journal rows exported", flush=True)
+
+    html = os.path.join(d.tmp, "interrupted.html")
+    d.keys("shift+Tab", "space")  # from CSV back to HTML
+    save(d, "Сохранить отчёт для печати", html)
+    report = open(html, encoding="utf-8").read()
+    score = re.search(r"Оценка: (\d+) из 100 — незачёт", report)
+    if not score:
+        raise Failure("the interrupted attempt's report has no failing score")
+    # The discharge never came: the judgement finds the ОТКРЫТЬ omitted.
+    if "Ожидалось: <bdi>ОТКРЫТЬ" not in report or "<bdi>Упражнение не завершено</bdi>" not in report:
+        raise Failure("the interrupted attempt's report lacks its omitted ОТКРЫТЬ or its end")
+    print(f"the interrupted attempt judged: score {score.group(1)}, the omitted step found", flush=True)
+    if d.lines()[-1]["record"] == "outcome":
+        raise Failure("the debrief wrote an outcome into the interrupted attempt's file")
     d.stop()
+
+
+def save(d, title, path):
+    """Answers the file dialog of that title with the path; waits for the
+    file."""
+    dialog = d.run(d.x11tool, "find", title, "20").strip()
+    time.sleep(0.5)
+    d.keys("ctrl+a", window=dialog)
+    d.type(path, window=dialog)
+    d.keys("Return", window=dialog)
+    for _ in range(100):
+        if os.path.exists(path):
+            return
+        time.sleep(0.1)
+    raise Failure(f"nothing saved at {path} from the dialog «{title}»")
 
 
 def main():

@@ -350,6 +350,41 @@ TEST_F(TrainerWindowTest, TheHistoryDebriefsAgainAndDeletes) {
     EXPECT_TRUE(Store().List().empty());
 }
 
+TEST(HistoryLine, TellsTheScoreOfEveryAttemptThatHasOne) {
+    ::trainer::AttemptOutcome failed;
+    failed.Score = 40;
+    ::trainer::AttemptOutcome passed;
+    passed.Score = 92;
+    passed.Passed = true;
+    ::trainer::AttemptOutcome free;
+    free.Judged = false;
+    struct Case {
+        ::trainer::AttemptState state;
+        std::optional<::trainer::AttemptOutcome> outcome;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {::trainer::AttemptState::Finished, passed, ": оценка 92, зачтено"},
+        {::trainer::AttemptState::Finished, failed, ": оценка 40, не зачтено"},
+        {::trainer::AttemptState::Finished, free, ": не оценивается"},
+        // Judged by running its commands again.
+        {::trainer::AttemptState::Interrupted, failed, ": прервана, оценка 40, не зачтено"},
+        // Its exercise copy no longer loads.
+        {::trainer::AttemptState::Interrupted, std::nullopt, ": прервана, не оценена"},
+        {::trainer::AttemptState::UnderWay, std::nullopt, ": идёт"},
+    };
+    for (const Case& c : cases) {
+        ::trainer::StoredAttempt attempt;
+        attempt.State = c.state;
+        attempt.Record.Header.Trainee = "Иванов";
+        attempt.Record.Header.ExerciseTitle = "Полный цикл";
+        attempt.Record.Outcome = c.outcome;
+        const QString line = ui::trainer::HistoryLine(attempt);
+        EXPECT_TRUE(line.endsWith(QStringLiteral("Иванов, Полный цикл") + c.ends))
+            << line.toStdString();
+    }
+}
+
 TEST(PlaceBeside, SideBySideAndWholeOnTheScreen) {
     struct Case {
         QRect console;

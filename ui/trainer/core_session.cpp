@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "trainer/attempt_convert.h"
 #include "trainer/report_text.h"
 
 namespace ui::trainer {
@@ -74,57 +73,22 @@ std::vector<core::ExerciseFile> ReadExerciseFolders(const ExerciseFolders& folde
     return files;
 }
 
-CoreSession::CoreSession(const core::Exercise& exercise, const core::SessionStart& start,
-                         core::AttemptHeader header, Clock clock)
-    : session_(core::StartSession(exercise, start)), clock_(std::move(clock)) {
-    attempt_.Header = std::move(header);
-    follow();
+CoreSession::CoreSession(core::Attempt attempt, Clock clock)
+    : attempt_(std::move(attempt)), clock_(std::move(clock)) {
+    rules_.Run(&attempt_);
 }
 
-void CoreSession::follow() {
-    const core::Exercise& exercise = session_.Exercise;
-    for (std::size_t i = attempt_.Journal.size(); i < session_.Journal.size(); ++i)
-        attempt_.Journal.push_back(
-            RecordOf(session_.Journal[i], exercise, session_.Start.Settings));
-    for (std::size_t i = attempt_.Samples.size(); i < session_.Plot.size(); ++i)
-        attempt_.Samples.push_back(
-            {static_cast<double>(session_.Plot[i].ExerciseSeconds), session_.Plot[i].Load.Reading});
-    if (Ended() && !attempt_.Outcome) attempt_.Outcome = OutcomeOf(core::MakeDebrief(session_));
+std::optional<double> CoreSession::SecondsLeft() const {
+    return core::SecondsLeft(attempt_.Session);
 }
-
-void CoreSession::Tick(sim::Weigher& w, const sim::LocalTime& now,
-                       const sim::RegionalSettings& settings) {
-    session_.Start.Settings = settings;
-    core::Tick(session_, now);
-    w = session_.Console;
-    follow();
-}
-
-bool CoreSession::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
-                       const sim::RegionalSettings& settings) {
-    session_.Start.Settings = settings;
-    const bool taken = core::Click(session_, command, now);
-    w = session_.Console;
-    follow();
-    return taken;
-}
-
-std::string CoreSession::Phrase(const sim::Weigher&) { return session_.Announcement; }
-
-std::optional<double> CoreSession::SecondsLeft() const { return core::SecondsLeft(session_); }
 
 bool CoreSession::Allows(int speed) const {
     const auto core = SpeedOf(speed);
-    return core && core::SpeedAllowed(session_.Exercise, *core);
+    return core && core::SpeedAllowed(attempt_.Session.Exercise, *core);
 }
 
 void CoreSession::SetSpeed(int speed) {
-    if (const auto core = SpeedOf(speed)) core::SetSpeed(session_, *core);
-}
-
-void CoreSession::End() {
-    core::EndByTrainee(session_, clock_());
-    follow();
+    if (const auto core = SpeedOf(speed)) core::SetSpeed(attempt_.Session, *core);
 }
 
 CoreCatalogue::CoreCatalogue(ExerciseFolders folders, sim::RegionalSettings settings,
@@ -160,20 +124,9 @@ std::unique_ptr<Session> CoreCatalogue::Start(const std::string& id, const std::
         start.UtcOffsetMinutes = now.offsetFromUtc() / 60;
         start.Settings = settings_;
 
-        core::AttemptHeader header;
-        header.Registration = NewRegistration();
-        header.Trainee = trainee;
-        header.StartedUtcMillis = now.toMSecsSinceEpoch();
-        header.StartedUtcOffsetMinutes = start.UtcOffsetMinutes;
-        header.ExerciseId = exercise.Id;
-        header.ExerciseTitle = exercise.Title;
-        header.ExerciseTask = exercise.Task;
-        for (int pass = 0; pass < exercise.ProcedureRepeats; ++pass)
-            for (const core::Step& step : exercise.Procedure)
-                header.ModelSteps.push_back(step.Text);
-        header.PassMark = exercise.PassMark;
-        header.ExerciseCopy = exercise.SourceText;
-        return std::make_unique<CoreSession>(exercise, start, std::move(header), clock_);
+        return std::make_unique<CoreSession>(
+            core::BeginAttempt(exercise, start, NewRegistration(), now.toMSecsSinceEpoch()),
+            clock_);
     }
     return nullptr;
 }

@@ -1,15 +1,16 @@
 // The trainer window's session and catalogue made of the trainer's core:
 // the exercises come from the built-in files and the instructors' folders,
-// and a running exercise is the core's session, its journal kept as the
-// attempt record the history stores and the reports are made from.
+// and a running exercise is the core's attempt, run through the core's
+// console hook, its record the one the history stores and the reports are
+// made from.
 #pragma once
 
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "trainer/attempt_run.h"
 #include "trainer/loader.h"
-#include "trainer/session.h"
 #include "ui/trainer/session.h"
 
 namespace ui::trainer {
@@ -34,32 +35,36 @@ public:
     // The local time now, for the trainee's ending.
     using Clock = std::function<sim::LocalTime()>;
 
-    CoreSession(const ::trainer::Exercise& exercise, const ::trainer::SessionStart& start,
-                ::trainer::AttemptHeader header, Clock clock);
+    CoreSession(::trainer::Attempt attempt, Clock clock);
+    // The hook runs this object's own attempt.
+    CoreSession(const CoreSession&) = delete;
+    CoreSession& operator=(const CoreSession&) = delete;
 
-    sim::Weigher StartingState() const override { return session_.Console; }
+    sim::Weigher StartingState() const override { return attempt_.Session.Console; }
+    void Create(sim::Weigher& w, const sim::LocalTime& now,
+                const sim::RegionalSettings& settings) override {
+        rules_.Create(w, now, settings);
+    }
     void Tick(sim::Weigher& w, const sim::LocalTime& now,
-              const sim::RegionalSettings& settings) override;
+              const sim::RegionalSettings& settings) override {
+        rules_.Tick(w, now, settings);
+    }
     bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
-              const sim::RegionalSettings& settings) override;
-    std::string Phrase(const sim::Weigher& w) override;
-    const ::trainer::AttemptRecord& Attempt() const override { return attempt_; }
+              const sim::RegionalSettings& settings) override {
+        return rules_.Give(w, command, now, settings);
+    }
+    std::string Phrase(const sim::Weigher& w) override { return rules_.Phrase(w); }
+    const ::trainer::AttemptRecord& Attempt() const override { return attempt_.Record; }
     std::optional<double> SecondsLeft() const override;
-    std::string StateText() const override { return ::trainer::StateText(session_); }
+    std::string StateText() const override { return ::trainer::StateText(attempt_.Session); }
     bool Allows(int speed) const override;
     void SetSpeed(int speed) override;
-    bool Ended() const override { return session_.End != ::trainer::EndReason::UnderWay; }
-    void End() override;
-
-    const ::trainer::Session& core() const { return session_; }
+    bool Ended() const override { return attempt_.Session.End != ::trainer::EndReason::UnderWay; }
+    void End() override { ::trainer::EndAttempt(attempt_, clock_()); }
 
 private:
-    // Brings the record up to the session: new entries, new samples, and
-    // the outcome once it has ended.
-    void follow();
-
-    ::trainer::Session session_;
-    ::trainer::AttemptRecord attempt_;
+    ::trainer::Attempt attempt_;
+    ::trainer::AttemptRules rules_;  // runs attempt_
     Clock clock_;
 };
 

@@ -8,11 +8,25 @@
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "ui/trainer/focus_list.h"
 #include "ui/trainer/journal_model.h"
 
 namespace ui::trainer {
+
+namespace {
+
+// The score and the verdict in a few words; none for an attempt not judged.
+QString ScoreText(const std::optional<::trainer::AttemptOutcome>& outcome) {
+    if (!outcome) return QStringLiteral("не оценена");
+    if (!outcome->Judged) return QStringLiteral("не оценивается");
+    return QStringLiteral("оценка %1, %2")
+        .arg(LoadText(outcome->Score),
+             outcome->Passed ? QStringLiteral("зачтено") : QStringLiteral("не зачтено"));
+}
+
+}  // namespace
 
 QString HistoryLine(const ::trainer::StoredAttempt& attempt) {
     const ::trainer::AttemptHeader& header = attempt.Record.Header;
@@ -21,13 +35,10 @@ QString HistoryLine(const ::trainer::StoredAttempt& attempt) {
     QString state;
     switch (attempt.State) {
         case ::trainer::AttemptState::Finished:
-            state = QStringLiteral("оценка %1, %2")
-                        .arg(LoadText(attempt.Record.Outcome->Score),
-                             attempt.Record.Outcome->Passed ? QStringLiteral("зачтено")
-                                                            : QStringLiteral("не зачтено"));
+            state = ScoreText(attempt.Record.Outcome);
             break;
         case ::trainer::AttemptState::Interrupted:
-            state = QStringLiteral("прервана");
+            state = QStringLiteral("прервана, ") + ScoreText(attempt.Record.Outcome);
             break;
         case ::trainer::AttemptState::UnderWay:
             state = QStringLiteral("идёт");

@@ -1,5 +1,5 @@
 // The history of attempts, newest first: each with the trainee, the
-// exercise, when, and its score or that it was interrupted; its debrief
+// exercise, when, its score, and whether it was interrupted; its debrief
 // again, its reports, and deletion.
 #pragma once
 
@@ -35,7 +35,8 @@ private:
     QListWidget* list_ = nullptr;
 };
 
-// One attempt as the history lists it.
+// One attempt as the history lists it: an interrupted one with the score
+// its judged record carries.
 QString HistoryLine(const ::trainer::StoredAttempt& attempt);
 
 }  // namespace ui::trainer

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 
+#include "trainer/attempt_run.h"
 #include "trainer/durable_file.h"
 #include "trainer/reports.h"
 #include "ui/announcement.h"
@@ -154,7 +155,7 @@ TrainerWindow::TrainerWindow(TFrmMain& console, Catalogue& catalogue, ::trainer:
     if (!attempts.empty()) {
         name_->setText(Text(attempts.back().Record.Header.Trainee));
         if (attempts.back().State == ::trainer::AttemptState::Interrupted)
-            interrupted_ = attempts.back();
+            interrupted_ = judged(attempts.back());
     }
     console_.setModel(*this);
     // At least what the pages need, so that the size is known before the
@@ -321,7 +322,16 @@ void TrainerWindow::refreshExercises() {
     if (!exercises_.empty()) exerciseList_->setCurrentRow(0);
 }
 
-void TrainerWindow::refreshHistory() { history_->setAttempts(store_.List()); }
+void TrainerWindow::refreshHistory() {
+    std::vector<::trainer::StoredAttempt> attempts = store_.List();
+    for (::trainer::StoredAttempt& attempt : attempts) attempt = judged(std::move(attempt));
+    history_->setAttempts(std::move(attempts));
+}
+
+::trainer::StoredAttempt TrainerWindow::judged(::trainer::StoredAttempt attempt) const {
+    attempt.Record = ::trainer::Judged(attempt.Record, console_.settings());
+    return attempt;
+}
 
 bool TrainerWindow::startExercise(const std::string& id) {
     if (running_) return false;
@@ -362,24 +372,24 @@ bool TrainerWindow::startExercise(const std::string& id) {
     return true;
 }
 
+sim::ConsoleModel& TrainerWindow::rules() {
+    return running_ ? static_cast<sim::ConsoleModel&>(*running_) : sim::PlainRules();
+}
+
 void TrainerWindow::Tick(sim::Weigher& w, const sim::LocalTime& now,
                          const sim::RegionalSettings& settings) {
-    if (!running_) return sim::TimerTimer(w, now, settings);
-    running_->Tick(w, now, settings);
+    rules().Tick(w, now, settings);
     afterEvent();
 }
 
 bool TrainerWindow::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
                          const sim::RegionalSettings& settings) {
-    if (!running_) return sim::ClickPanel(w, command, settings);
-    const bool taken = running_->Give(w, command, now, settings);
+    const bool taken = rules().Give(w, command, now, settings);
     afterEvent();
     return taken;
 }
 
-std::string TrainerWindow::Phrase(const sim::Weigher& w) {
-    return running_ ? running_->Phrase(w) : sim::Announcement(w);
-}
+std::string TrainerWindow::Phrase(const sim::Weigher& w) { return rules().Phrase(w); }
 
 void TrainerWindow::afterEvent() {
     if (!running_) return;

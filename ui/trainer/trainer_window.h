@@ -98,8 +98,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The console's model: the running session's rules, or the plain rules
-    // between exercises.
+    // The console's model: the running session's hook, or the designed
+    // rules between exercises; the window only presents around it.
+    sim::ConsoleModel& rules();
     void Tick(sim::Weigher& w, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
     bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
@@ -115,6 +116,10 @@ private:
     void showPage(Page page);
     void refreshExercises();
     void refreshHistory();
+    // An attempt of the history as the window shows and reports it: an
+    // interrupted one judged on what it reached, by running its commands
+    // again; the file keeps the record as it was.
+    ::trainer::StoredAttempt judged(::trainer::StoredAttempt attempt) const;
     void showDebrief(const ::trainer::AttemptRecord& attempt);
     void exportReport(Report report, const ::trainer::AttemptRecord& attempt);
     void tell(const QString& phrase);
