@@ -407,7 +407,10 @@ Debrief MakeDebrief(const Exercise& exercise, const std::vector<JournalEntry>& j
     d.Judged = exercise.Judged;
     d.PassMark = exercise.PassMark;
     d.End = end;
+    // The last second recorded: an interrupted attempt's samples may go on
+    // past its last entry.
     d.DurationSeconds = journal.empty() ? 0 : journal.back().ExerciseSeconds;
+    if (!plot.empty()) d.DurationSeconds = std::max(d.DurationSeconds, plot.back().ExerciseSeconds);
     d.Plot = plot;
     d.Findings = Judge(exercise, journal, end);
     d.Score = d.Judged ? ScoreOf(d.Findings) : 0;

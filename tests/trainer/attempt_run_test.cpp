@@ -117,6 +117,8 @@ TEST(Attempt, AnInterruptedRecordIsJudgedAsTheSessionStoodWhenCutOff) {
             // gets the one its session had at that moment.
             EXPECT_EQ(*judged.Outcome, OutcomeOf(MakeDebrief(cut.State)));
             EXPECT_EQ(judged.Outcome->Finished, cut.State.End != EndReason::UnderWay);
+            // Its duration runs to the last second it recorded.
+            EXPECT_EQ(judged.Outcome->DurationSeconds, cut.State.ExerciseSeconds);
             EXPECT_EQ(judged.Journal, cut.Record.Journal);
             EXPECT_EQ(judged.Header, cut.Record.Header);
         }
