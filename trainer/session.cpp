@@ -145,15 +145,6 @@ bool SpeedAllowed(const Exercise& exercise, Speed speed) {
     return exercise.SpeedAllowed;
 }
 
-int TicksDue(SimClock& clock, int realMs) {
-    const int interval = TickIntervalMs(clock.Speed);
-    if (interval == 0 || realMs <= 0) return 0;
-    clock.CarryMs += realMs;
-    const int due = clock.CarryMs / interval;
-    clock.CarryMs %= interval;
-    return due;
-}
-
 Session StartSession(const trainer::Exercise& exercise, const SessionStart& start) {
     Session s;
     s.Exercise = exercise;

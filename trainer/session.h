@@ -69,14 +69,6 @@ bool SetSpeed(Session& session, trainer::Speed speed);
 
 void EndByTrainee(Session& session, const sim::LocalTime& now);
 
-// The clock as an accumulator, for a front end whose timer does not run
-// at the tick's interval: real milliseconds in, the ticks now due out.
-struct SimClock {
-    trainer::Speed Speed = Speed::Normal;
-    int CarryMs = 0;  // real time not yet turned into a tick
-};
-int TicksDue(SimClock& clock, int realMs);
-
 // Simulated seconds left before the time limit.
 int SecondsLeft(const Session& session);
 

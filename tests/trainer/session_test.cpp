@@ -91,27 +91,6 @@ TEST(Clock, SpeedsAndTheirIntervals) {
     EXPECT_EQ(TickIntervalMs(Speed::Normal), 1000);  // the console's own tick at ×1
     EXPECT_EQ(TickIntervalMs(Speed::Double), 500);
     EXPECT_EQ(TickIntervalMs(Speed::Fivefold), 200);
-
-    const struct {
-        Speed speed;
-        std::vector<int> realMs;
-        int ticks;
-    } cases[] = {
-        {Speed::Normal, {999}, 0},
-        {Speed::Normal, {999, 1}, 1},
-        {Speed::Normal, {250, 250, 2500}, 3},
-        {Speed::Double, {1000}, 2},
-        {Speed::Fivefold, {1000}, 5},
-        {Speed::Fivefold, {150, 150}, 1},
-        {Speed::Paused, {60000}, 0},
-        {Speed::Normal, {-5, 0}, 0},
-    };
-    for (const auto& c : cases) {
-        SimClock clock{c.speed};
-        int ticks = 0;
-        for (int ms : c.realMs) ticks += TicksDue(clock, ms);
-        EXPECT_EQ(ticks, c.ticks) << SpeedFactor(c.speed);
-    }
 }
 
 TEST(Clock, PauseAndSpeedOnlyWhereTheExerciseAllows) {
