@@ -58,8 +58,20 @@ self.addEventListener("activate", function (event) {
 });
 
 // The trainer's files this build's cache lacks, fetched anew into it; the
-// page asks on each visit, and only the first of a build fetches.
+// page asks on each visit, and only the first of a build fetches. The
+// asks are taken one after another: a first visit asks twice (once the
+// worker is ready, and again when it takes the page over), and the second
+// finds the files the first has kept.
+var keepingTrainer = Promise.resolve();
+
 function keepTrainer() {
+  keepingTrainer = keepingTrainer.then(fillTrainerCache).catch(function () {
+    /* offline or a file missing: the next visit tries again */
+  });
+  return keepingTrainer;
+}
+
+function fillTrainerCache() {
   return caches.open(TRAINER_CACHE).then(function (cache) {
     return Promise.all(Object.keys(TRAINER_FILES).map(function (file) {
       return cache.match(file).then(function (kept) { return kept ? null : file; });
@@ -70,9 +82,7 @@ function keepTrainer() {
 }
 
 self.addEventListener("message", function (event) {
-  if (event.data === KEEP_TRAINER) event.waitUntil(keepTrainer().catch(function () {
-    /* offline or a file missing: the next visit tries again */
-  }));
+  if (event.data === KEEP_TRAINER) event.waitUntil(keepTrainer());
 });
 
 // The kept copy of a request: the console's, or the trainer's where that

@@ -313,6 +313,8 @@ for (const engineName of ["chromium", "firefox"]) {
     cpSync(siteDir, dir, { recursive: true });
     let server = await serveDir(dir);
     const url = server.url + "trainer.html";
+    const served = [];
+    server.server.on("request", (request) => served.push(request.url.slice(1)));
     const engine = await launchEngine(engineName);
     try {
       // A first visit: the worker's install keeps the console's files, and
@@ -333,6 +335,11 @@ for (const engineName of ["chromium", "firefox"]) {
       assert.deepEqual(kept[trainerCache], trainerFiles);
       assert.deepEqual(kept[consoleCache].filter((f) => trainerFiles.includes(f)), [],
                        "the console's cache holds no trainer file");
+      // Each fetched by the page and once more by the worker, not again.
+      for (const file of trainerFiles) {
+        const times = served.filter((f) => f === file).length;
+        assert.ok(times >= 1 && times <= 2, `${engineName}: ${file} served ${times} times`);
+      }
 
       // Offline: the server gone, the page, its core and its panel come
       // from the kept copies, and a command reaches the journal.
