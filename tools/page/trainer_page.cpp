@@ -100,8 +100,8 @@ constexpr const char* kStyle = R"css(<style>
 .trainer:not(.ready) .trainer-body { display: none; }
 /* The heading, in the first frame, is set in the console's font, whose
    subset holds every Cyrillic letter: the system's font is looked up
-   only for the body (Chromium 156: about 1 ms of layout on an idle
-   machine, more on a busy one). */
+   only for the body (in Chromium 156 that look-up took about 1 ms of the
+   first frame's layout on a nearly idle machine). */
 .trainer h2 { font-size: 1.2rem; margin: 0.6rem 0;
   font-family: "Dozator Console Sans", system-ui, "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }
 .trainer h3 { font-size: 1.05rem; margin: 0.9rem 0 0.4rem; }
