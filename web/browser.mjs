@@ -93,5 +93,5 @@ export async function serveSite(siteDir) {
   const server = createServer(siteDir);
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+  return { url, server, close: () => new Promise((resolve) => server.close(resolve)) };
 }

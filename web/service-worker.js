@@ -21,19 +21,28 @@
 // cache: a file whose digest there differs from this worker's is fetched
 // anew, and a served build other than this worker's fetches the worker's
 // own script anew before the browser's update check, which revalidates it.
+//
+// The trainer's page and files are not in that install: a visit to the
+// console fetches none of them. trainer.html, once its trainer is bound,
+// asks the worker to keep them, in a cache of their own named after the
+// same build, which goes with the build as the console's does.
 "use strict";
 
 var VERSION = "@VERSION@";
 // Every file kept, by the digest of its content ("./" is the page).
 var FILES = {/* @FILES@ */};
 var CACHE = "dozator-" + VERSION;
+// The trainer's page and files, kept on trainer.html's asking.
+var TRAINER_FILES = {/* @TRAINER_FILES@ */};
+var TRAINER_CACHE = "dozator-trainer-" + VERSION;
+var KEEP_TRAINER = "keep-trainer";
+
+function freshRequest(file) { return new Request(file, { cache: "reload" }); }
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE)
     .then(function (cache) {
-      return cache.addAll(Object.keys(FILES).map(function (file) {
-        return new Request(file, { cache: "reload" });
-      }));
+      return cache.addAll(Object.keys(FILES).map(freshRequest));
     })
     .then(function () { return self.skipWaiting(); }));
 });
@@ -42,11 +51,51 @@ self.addEventListener("activate", function (event) {
   event.waitUntil(caches.keys()
     .then(function (names) {
       return Promise.all(names.filter(function (name) {
-        return name.indexOf("dozator-") === 0 && name !== CACHE;
+        return name.indexOf("dozator-") === 0 && name !== CACHE && name !== TRAINER_CACHE;
       }).map(function (name) { return caches.delete(name); }));
     })
     .then(function () { return self.clients.claim(); }));
 });
+
+// The trainer's files this build's cache lacks, fetched anew into it; the
+// page asks on each visit, and only the first of a build fetches. The
+// asks are taken one after another: a first visit asks twice (once the
+// worker is ready, and again when it takes the page over), and the second
+// finds the files the first has kept.
+var keepingTrainer = Promise.resolve();
+
+function keepTrainer() {
+  keepingTrainer = keepingTrainer.then(fillTrainerCache).catch(function () {
+    /* offline or a file missing: the next visit tries again */
+  });
+  return keepingTrainer;
+}
+
+function fillTrainerCache() {
+  return caches.open(TRAINER_CACHE).then(function (cache) {
+    return Promise.all(Object.keys(TRAINER_FILES).map(function (file) {
+      return cache.match(file).then(function (kept) { return kept ? null : file; });
+    })).then(function (missing) {
+      return cache.addAll(missing.filter(Boolean).map(freshRequest));
+    });
+  });
+}
+
+self.addEventListener("message", function (event) {
+  if (event.data === KEEP_TRAINER) event.waitUntil(keepTrainer());
+});
+
+// The kept copy of a request: the console's, or the trainer's where that
+// page was visited.
+function kept(request) {
+  return caches.open(CACHE)
+    .then(function (cache) { return cache.match(request, { ignoreSearch: true }); })
+    .then(function (found) {
+      return found || caches.open(TRAINER_CACHE).then(function (cache) {
+        return cache.match(request, { ignoreSearch: true });
+      });
+    });
+}
 
 // The served build's version and digests, or null where it cannot be had
 // (offline, or a server without the file): asked for anew with each page
@@ -77,7 +126,8 @@ function fileOf(request) {
 function cacheMode(request, build) {
   var asked = request.cache;
   var file = fileOf(request);
-  var differs = build && build.files && file !== null && build.files[file] !== FILES[file];
+  var own = file === null ? undefined : FILES[file] || TRAINER_FILES[file];
+  var differs = build && build.files && file !== null && build.files[file] !== own;
   if (differs && (asked === "default" || asked === "no-cache")) return "reload";
   return asked === "default" ? "no-cache" : asked;
 }
@@ -106,8 +156,6 @@ self.addEventListener("fetch", function (event) {
   event.respondWith(build
     .then(function (found) { return fetch(request, { cache: cacheMode(request, found) }); })
     .catch(function (error) {
-      return caches.open(CACHE)
-        .then(function (cache) { return cache.match(request, { ignoreSearch: true }); })
-        .then(function (kept) { if (kept) return kept; throw error; });
+      return kept(request).then(function (found) { if (found) return found; throw error; });
     }));
 });

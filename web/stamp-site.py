@@ -6,10 +6,13 @@ on each load to see which files differ from its own.
 
 Usage: stamp-site.py SITE SERVICE_WORKER_TEMPLATE
 
-Kept is the whole site but the copy of the core for pages opened from disk,
-which cannot use the worker, the trainer's page and files, which a visit to
-the console never fetches, and the two files written here. Run again on a
-site whose files have changed, it stamps them anew.
+Kept on install is the whole site but the copies of the cores for pages
+opened from disk, which cannot use the worker, the trainer's page and
+files, which a visit to the console never fetches, and the two files
+written here. The trainer's page and files are listed apart: the worker
+keeps them in a cache of their own when trainer.html asks. The version
+covers both lists. Run again on a site whose files have changed, it stamps
+them anew.
 """
 import hashlib
 import json
@@ -18,7 +21,12 @@ import sys
 
 WORKER = "service-worker.js"
 VERSION_FILE = "version.json"
-NOT_KEPT = {WORKER, VERSION_FILE, "core/dozator_core_embedded.js"}
+NOT_KEPT = {WORKER, VERSION_FILE, "core/dozator_core_embedded.js",
+            "trainer/dozator_trainer_core_embedded.js"}
+
+
+def is_trainer_file(name):
+    return name == "trainer.html" or name.startswith("trainer/")
 
 
 def digest(data):
@@ -30,13 +38,14 @@ def main(site, template):
         os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
         for folder, _, found in os.walk(site) for name in found)
     files = {}
+    trainer_files = {}
     whole = hashlib.sha256()
     for name in names:
-        if name in NOT_KEPT or name == "trainer.html" or name.startswith("trainer/"):
+        if name in NOT_KEPT:
             continue
         with open(os.path.join(site, name), "rb") as content:
             data = content.read()
-        files[name] = digest(data)
+        (trainer_files if is_trainer_file(name) else files)[name] = digest(data)
         whole.update(name.encode() + b"\0" + data)
     version = whole.hexdigest()[:16]
     # The page as its folder's address too.
@@ -44,13 +53,16 @@ def main(site, template):
 
     with open(template, encoding="utf-8") as source:
         text = source.read()
-    if "@VERSION@" not in text or "{/* @FILES@ */}" not in text:
-        sys.exit("stamp-site.py: the worker lacks its @VERSION@ or {/* @FILES@ */} place")
-    text = text.replace("@VERSION@", version).replace("{/* @FILES@ */}", json.dumps(kept))
+    places = ("@VERSION@", "{/* @FILES@ */}", "{/* @TRAINER_FILES@ */}")
+    if any(place not in text for place in places):
+        sys.exit("stamp-site.py: the worker lacks one of its places " + ", ".join(places))
+    text = (text.replace("@VERSION@", version)
+            .replace("{/* @FILES@ */}", json.dumps(kept))
+            .replace("{/* @TRAINER_FILES@ */}", json.dumps(trainer_files)))
     with open(os.path.join(site, WORKER), "w", encoding="utf-8") as out:
         out.write(text)
     with open(os.path.join(site, VERSION_FILE), "w", encoding="utf-8") as out:
-        json.dump({"version": version, "files": kept}, out)
+        json.dump({"version": version, "files": {**kept, **trainer_files}}, out)
         out.write("\n")
 
 

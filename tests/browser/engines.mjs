@@ -18,9 +18,10 @@
 //   errors()               the page's uncaught errors
 //   close()
 // Pages work with the harness's advance(), commands() and records().
-// openUrl(url) opens any address as a user would, in a context of its own
-// (Chromium, Firefox) or a browser of its own (WebKit), with nothing run
-// before the page's scripts and no wait for the binding; its page also has
+// openUrl(url, { width, height }) opens any address as a user would, in a
+// context of its own (Chromium, Firefox: a viewport of that size, default
+// 604 x 487) or a browser of its own (WebKit), with nothing run before the
+// page's scripts and no wait for the binding; its page also has
 //   goto(url)              a navigation, awaited until the page has loaded
 //
 // Environment: FIREFOX (default /usr/bin/firefox-esr), WEBKIT_WEBDRIVER
@@ -80,7 +81,7 @@ function puppeteerPage(page, errors) {
 // A page of a new context of a running puppeteer browser, as a user opens
 // it: no interception (which would turn Chromium's HTTP cache off), no
 // script before the page's own.
-async function openInContext(browser, url) {
+async function openInContext(browser, url, { width = 604, height = 487 } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
@@ -88,7 +89,7 @@ async function openInContext(browser, url) {
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
-  await page.setViewport({ width: 604, height: 487, deviceScaleFactor: 1 });
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
   const goto = (target) => page.goto(target, { waitUntil: "load" });
   await goto(url);
   return { ...puppeteerPage(page, errors), goto, close: () => context.close() };
@@ -100,7 +101,7 @@ async function launchChromium() {
   return {
     name: "chromium",
     version: await browser.version(),
-    openUrl: (url) => openInContext(browser, url),
+    openUrl: (url, size) => openInContext(browser, url, size),
     async open({ clock = null, language = null, timezone = null, width = 604, height = 487,
                  path = "" } = {}) {
       const page = await openPage(browser, server.url + path,
@@ -133,7 +134,7 @@ async function launchFirefox(prefs) {
   return {
     name: "firefox",
     version: await browser.version(),
-    openUrl: (url) => openInContext(browser, url),
+    openUrl: (url, size) => openInContext(browser, url, size),
     async open({ clock = null, language = null, timezone = null, width = 604, height = 487,
                  path = "" } = {}) {
       const page = await browser.newPage();

@@ -119,7 +119,8 @@ function languageSource(language) {
 // (or, from disk, inside the site folder); any other is refused and
 // recorded in page.outsideRequests. With scripts off, or with holdCore (a
 // promise that releases the core's script when it settles), the page is
-// returned without waiting for the core to be bound.
+// returned without waiting for the core to be bound (the console's core,
+// or on trainer.html the trainer's).
 export async function openPage(browser, url, {
   width = 604, height = 487, deviceScaleFactor = 1, hasTouch = false,
   clock = null, language = null, timezone = null, countCommands = true, scripts = true,
@@ -139,7 +140,7 @@ export async function openPage(browser, url, {
   page.on("request", (request) => {
     if (request.isInterceptResolutionHandled()) return;
     const target = request.url();
-    if (holdCore && /\/core\/dozator_core(_embedded)?\.js$/.test(target))
+    if (holdCore && /\/(core\/dozator_core|trainer\/dozator_trainer_core)(_embedded)?\.js$/.test(target))
       return holdCore.then(() => request.continue());
     if (target.startsWith(origin) || target.startsWith("data:")) return request.continue();
     page.outsideRequests.push(target);

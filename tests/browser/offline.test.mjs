@@ -5,7 +5,9 @@
 // site after one visit so that the console loads and ticks offline, a new
 // build shown on its first load and kept from then on, and no worker at
 // all for the page opened from disk. The worker asks the network first and
-// falls back on its kept copy.
+// falls back on its kept copy. trainer.html, in Chromium and Firefox: after
+// one visit its files are kept in a cache of their own, and the trainer
+// loads and works offline.
 import assert from "node:assert/strict";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
   from "node:fs";
@@ -15,6 +17,7 @@ import { pathToFileURL } from "node:url";
 import { test } from "node:test";
 
 import { serveSite as serveDir } from "../../web/browser.mjs";
+import { launchEngine } from "./engines.mjs";
 import {
   decodePng, launchBrowser, openPage, serveSite, siteDir, withoutCrossOriginRefusals,
 } from "./harness.mjs";
@@ -276,3 +279,94 @@ test("from disk no service worker is registered", async () => {
     await browser.close();
   }
 });
+
+// Polls `fn` in an engine's page until `accept` takes what it gives.
+async function untilInPage(page, fn, accept, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await page.evaluate(fn).catch((error) => ({ error: error.message }));
+    if (last && !last.error && accept(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${what} not within ${timeoutMs} ms: ${JSON.stringify(last)}`);
+}
+
+// The trainer bound, the worker controlling the page, and what each cache
+// holds (the files by their path in the site).
+const trainerKept = async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const trainer = document.getElementById("Trainer");
+  if (!trainer.classList.contains("ready") || !document.querySelector(".window.ready") ||
+      !registration || !registration.active || registration.installing || registration.waiting ||
+      !navigator.serviceWorker.controller) return null;
+  const scope = registration.scope;
+  const kept = {};
+  for (const name of await caches.keys())
+    kept[name] = (await (await caches.open(name)).keys()).map((r) => r.url.slice(scope.length)).sort();
+  return kept;
+};
+
+for (const engineName of ["chromium", "firefox"]) {
+  test(`${engineName}: after one visit trainer.html loads and works with no network`, async () => {
+    const dir = mkdtempSync(path.join(os.tmpdir(), "dozator-trainer-offline-"));
+    cpSync(siteDir, dir, { recursive: true });
+    let server = await serveDir(dir);
+    const url = server.url + "trainer.html";
+    const served = [];
+    server.server.on("request", (request) => served.push(request.url.slice(1)));
+    const engine = await launchEngine(engineName);
+    try {
+      // A first visit: the worker's install keeps the console's files, and
+      // the trainer's page asks it to keep its own, apart.
+      // The console beside the panel (24rem), as the trainer's tests see it.
+      const page = await engine.openUrl(url, { width: 604 + 384, height: 487 });
+      const trainerFiles = siteFiles(dir).filter((f) => f === "trainer.html" || f.startsWith("trainer/"))
+        .filter((f) => f !== "trainer/dozator_trainer_core_embedded.js").sort();
+      const trainerCacheOf = (state) => Object.keys(state).find((n) => n.startsWith("dozator-trainer-"));
+      const kept = await untilInPage(page, trainerKept, (state) =>
+        trainerCacheOf(state) && state[trainerCacheOf(state)].length === trainerFiles.length,
+        `${engineName}: the trainer's files kept`);
+      const names = Object.keys(kept).sort();
+      assert.equal(names.length, 2, `caches: ${names}`);
+      const [consoleCache, trainerCache] = names;
+      assert.equal(trainerCache, consoleCache.replace("dozator-", "dozator-trainer-"),
+                   "the trainer's cache is named after the same build");
+      assert.deepEqual(kept[trainerCache], trainerFiles);
+      assert.deepEqual(kept[consoleCache].filter((f) => trainerFiles.includes(f)), [],
+                       "the console's cache holds no trainer file");
+      // Each fetched by the page and once more by the worker, not again.
+      for (const file of trainerFiles) {
+        const times = served.filter((f) => f === file).length;
+        assert.ok(times >= 1 && times <= 2, `${engineName}: ${file} served ${times} times`);
+      }
+
+      // Offline: the server gone, the page, its core and its panel come
+      // from the kept copies, and a command reaches the journal.
+      await server.close();
+      server = null;
+      await page.goto("about:blank");
+      await page.goto(url);
+      await untilInPage(page, trainerKept, () => true, `${engineName}: the trainer bound offline`);
+      const tare = await page.evaluate(() => {
+        document.getElementById("TraineeName").value = "Иванов Пётр";
+        document.getElementById("ExerciseList").value = "whole-cycle";
+        document.getElementById("StartExercise").click();
+        const r = document.getElementById("TaraPanel").getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2,
+                 exercises: document.querySelectorAll("#ExerciseList option").length };
+      });
+      assert.ok(tare.exercises >= 8, `${engineName}: the built-in exercises listed offline (${tare.exercises})`);
+      await page.click(tare.x, tare.y);
+      const rows = await untilInPage(page, () => [...document.querySelectorAll("#JournalTable tbody tr")]
+        .map((row) => row.cells[3].textContent), (events) => events.some((e) => e.includes("ТАРА")),
+        `${engineName}: ТАРА in the journal offline`);
+      assert.equal(rows[0], "Начало упражнения", `${engineName}: the journal: ${rows}`);
+      assert.deepEqual(page.errors(), []);
+    } finally {
+      await engine.close();
+      if (server) await server.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}

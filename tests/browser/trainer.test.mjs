@@ -255,6 +255,51 @@ test("a broken exercise file gets the loader's message; a good one joins the lis
   });
 });
 
+// The first frame holds the console and the panel's box and heading; the
+// panel's body is laid out once the trainer is bound, after that frame,
+// and its coming moves nothing. Without script the body shows at once.
+test("trainer.html's panel body follows the first frame and moves nothing of the console", async () => {
+  const layout = () => {
+    const rect = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    };
+    return {
+      canvas: rect("Canvas"), statusBar: rect("StatusBar"), start: rect("StartingPanel"),
+      panel: rect("Trainer"), heading: rect("TrainerHeading"),
+      headingShown: document.getElementById("TrainerHeading").checkVisibility(),
+      bodyLaidOut: document.getElementById("TrainerChoose").getClientRects().length > 0,
+    };
+  };
+  const frames = (page, count) => page.evaluate((count) => new Promise((resolve) => {
+    const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+    next(count);
+  }), count);
+  await withBrowser(async (browser, url) => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const page = await openPage(browser, url + "trainer.html", { ...TRAINER_VIEW, holdCore: held });
+    await frames(page, 3);
+    const first = await page.evaluate(layout);
+    release();
+    await page.navigation;
+    await page.waitForSelector("#Trainer.ready", { timeout: 20000 });
+    await frames(page, 2);
+    const bound = await page.evaluate(layout);
+    assert.equal(first.headingShown, true, "the heading in the first frame");
+    assert.equal(first.bodyLaidOut, false, "the body laid out before the trainer is bound");
+    assert.equal(bound.bodyLaidOut, true, "the body once the trainer is bound");
+    for (const part of ["canvas", "statusBar", "start", "panel", "heading"])
+      assert.deepEqual(bound[part], first[part], `${part} moved`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+
+    const noScript = await openPage(browser, url + "trainer.html", { ...TRAINER_VIEW, scripts: false });
+    assert.equal((await noScript.evaluate(layout)).bodyLaidOut, true, "the body without script");
+    await noScript.close();
+  });
+});
+
 test("trainer.html's console at rest equals index.html's, pixel for pixel", async () => {
   await withBrowser(async (browser, url) => {
     const clip = { x: 0, y: 0, ...CONSOLE };

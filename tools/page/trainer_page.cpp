@@ -7,10 +7,14 @@ namespace {
 // The panel drawn by its markup alone; the trainer's scripts fill it from
 // the trainer's core. Its texts come from exercise files too, in any
 // script: the panel uses the system's fonts, not the console's subset.
+// The first frame shows its box and heading only: its body (the form
+// controls, the tables, the texts in the system's fonts) is laid out once
+// the trainer is bound, after that frame.
 constexpr const char* kPanel =
     R"html(<aside id="Trainer" class="trainer" aria-labelledby="TrainerHeading" inert>
 <h2 id="TrainerHeading" elementtiming="trainer-heading">Тренажёр</h2>
 <p id="TrainerScriptFailure" class="trainer-alert trainer-script-failure" role="alert">Не удалось загрузить тренажёр: «trainer/trainer.js». Обновите страницу; если не поможет, проверьте, что все файлы сайта на месте.</p>
+<div id="TrainerBody" class="trainer-body">
 <p id="TrainerStorage" class="trainer-alert" role="alert" hidden></p>
 <section id="TrainerChoose" aria-labelledby="ChooseHeading">
 <h3 id="ChooseHeading">Новое упражнение</h3>
@@ -74,6 +78,7 @@ constexpr const char* kPanel =
 <dt><kbd>Alt</kbd>+<kbd>Shift</kbd>+<kbd>J</kbd></dt><dd>к журналу</dd>
 </dl>
 </section>
+</div>
 </aside>
 )html";
 
@@ -82,12 +87,23 @@ constexpr const char* kPanel =
 constexpr const char* kStyle = R"css(<style>
 .window { position: absolute; left: 0; top: 0; bottom: 0; right: 24rem; }
 .trainer { position: absolute; top: 0; right: 0; bottom: 0; width: 24rem; box-sizing: border-box;
-  overflow: auto; padding: 0 0.75rem 1rem; background: #FFFFFF; color: #000000;
+  overflow: auto; scrollbar-gutter: stable; padding: 0 0.75rem 1rem; background: #FFFFFF; color: #000000;
   border-left: 1px solid #808080;
   font: 400 0.95rem system-ui, "DejaVu Sans", "Noto Sans", "Liberation Sans", Arial, sans-serif;
   -webkit-user-select: text; user-select: text; }
 .trainer[hidden] { display: none; }
-.trainer h2 { font-size: 1.2rem; margin: 0.6rem 0; }
+/* The body waits for the bound trainer (its script marks the panel ready),
+   which starts after the first frame; without script it shows at once.
+   The panel's box is there from the start, so the console never moves,
+   and its scroll bar's place too, so that the heading stays put when the
+   body makes the panel scroll. */
+.trainer:not(.ready) .trainer-body { display: none; }
+/* The heading, in the first frame, is set in the console's font, whose
+   subset holds every Cyrillic letter: the system's font is looked up
+   only for the body (in Chromium 156 that look-up took about 1 ms of the
+   first frame's layout on a nearly idle machine). */
+.trainer h2 { font-size: 1.2rem; margin: 0.6rem 0;
+  font-family: "Dozator Console Sans", system-ui, "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }
 .trainer h3 { font-size: 1.05rem; margin: 0.9rem 0 0.4rem; }
 .trainer h4 { font-size: 1rem; margin: 0.6rem 0 0.3rem; }
 .trainer p { margin: 0.35rem 0; }
@@ -122,7 +138,8 @@ constexpr const char* kStyle = R"css(<style>
   .trainer { position: static; width: auto; border-left: 0; border-top: 1px solid #808080; }
 }
 </style>
-<noscript><style>.trainer-script-failure { display: none; }</style></noscript>
+<noscript><style>.trainer-script-failure { display: none; }
+.trainer:not(.ready) .trainer-body { display: block; }</style></noscript>
 )css";
 
 // The console's script element, which names the core to load, and the

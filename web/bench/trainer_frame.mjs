@@ -27,15 +27,19 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const server = await serveSite(siteDir);
 const browser = await launchForContexts();
 const frames = { index: [], trainer: [] };
+const steps = { index: [], trainer: [] };
 try {
   // One load of each first, not counted: the browser's own warm-up.
   await loadInContext(browser, server.url, { console_: true });
   for (let i = 0; i < LOADS; ++i) {
-    frames.index.push((await loadInContext(browser, server.url, { console_: true })).frame);
+    const index = await loadInContext(browser, server.url, { console_: true });
+    frames.index.push(index.frame);
+    steps.index.push(index.steps);
     const trainer = await loadInContext(browser, server.url + "trainer.html",
                                         { console_: true, width: WIDTH + PANEL_WIDTH });
     if (!trainer.shown.includes("trainer-heading")) throw new Error("the trainer's panel is not shown");
     frames.trainer.push(trainer.frame);
+    steps.trainer.push(trainer.steps);
   }
 } finally {
   await browser.close();
@@ -48,4 +52,12 @@ console.log(`first frame, median of ${LOADS}: index.html ${index.toFixed(1)} ms,
             `trainer.html ${trainer.toFixed(1)} ms: ${ratio.toFixed(2)} x (target at most ${TARGET} x)`);
 console.log(`index.html: ${frames.index.map((v) => v.toFixed(0)).join(" ")}`);
 console.log(`trainer.html: ${frames.trainer.map((v) => v.toFixed(0)).join(" ")}`);
+// Where the time to the frame goes (loads.mjs names the steps), medians.
+for (const page of ["index", "trainer"]) {
+  const named = Object.keys(steps[page][0]).map((step) => {
+    const values = steps[page].map((s) => s[step]).filter((v) => v !== null);
+    return `${step} ${values.length ? median(values).toFixed(0) : "-"}`;
+  });
+  console.log(`${page}.html steps, medians in ms: ${named.join(", ")}`);
+}
 process.exit(ratio <= TARGET ? 0 : 1);

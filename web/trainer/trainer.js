@@ -558,6 +558,24 @@ function onKey(event) {
   event.preventDefault();
 }
 
+// --- Offline ----------------------------------------------------------------------------------
+
+// The console's script registers the site's service worker, whose install
+// keeps the console's files only; this page asks it to keep the trainer's
+// too, once the trainer is bound, and again when a new build's worker
+// takes over (its cache is named after its build). From disk, and where
+// there is no worker, nothing waits for this.
+function keepOffline() {
+  if (!window.isSecureContext || location.protocol === "file:" || !navigator.serviceWorker) return;
+  var ask = function () {
+    navigator.serviceWorker.ready.then(function (registration) {
+      if (registration.active) registration.active.postMessage("keep-trainer");
+    });
+  };
+  ask();
+  navigator.serviceWorker.addEventListener("controllerchange", ask);
+}
+
 // --- Start-up ----------------------------------------------------------------------------------
 
 function bindPanel() {
@@ -593,6 +611,7 @@ function start(module) {
     showCatalogue();
     panel.inert = false;
     panel.classList.add("ready");
+    keepOffline();
     return showHistory();
   });
 }
