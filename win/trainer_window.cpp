@@ -177,7 +177,7 @@ const ControlPlan kControlPlans[] = {
     {kJournal,
      WC_LISTVIEWW,
      L"",
-     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
+     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA,
      {8, 474, 552, 656},
      ROLE_SYSTEM_TABLE,
      L"Журнал"},
@@ -267,7 +267,6 @@ TrainerWindow::TrainerWindow(TFrmMain& console, std::vector<trainer::ExerciseFil
                                static_cast<UINT>(dpi));
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
     BuildControls();
-    SetTimer(hwnd_, kSyncTimer, kSyncIntervalMs, nullptr);
     // Until an exercise starts the console keeps the designed rules.
     console_.SetModel(*this);
 
@@ -385,11 +384,14 @@ void TrainerWindow::StartExercise() {
     start.UtcOffsetMinutes = UtcOffsetMinutes();
     start.Settings = console_.settings();
     chosen_.reset();
+    ShowJournalRows(0, false);
     attempt_ = trainer::BeginAttempt(exercise, start, NewRegistration(),
                                      trainer::UtcMillisOf(start.LocalTime, start.UtcOffsetMinutes));
     Run(&*attempt_);
     writer_ = store_.Begin(attempt_->Record.Header, std::chrono::steady_clock::now());
-    ListView_DeleteAllItems(Item(kJournal));
+    // The store is called only while an attempt is written: an idle trainer
+    // wakes for the console's tick alone.
+    if (writer_) SetTimer(hwnd_, kSyncTimer, kSyncIntervalMs, nullptr);
     std::string task = exercise.Title + "\r\n\r\n" + exercise.Task;
     if (!writer_) task += "\r\n\r\n" + std::string(kNotKeptText);
     SetText(kText, Wide(task));
@@ -414,30 +416,41 @@ void TrainerWindow::EndExercise() {
     AfterStep(before);
 }
 
-void TrainerWindow::AddJournalRow(const trainer::EntryRecord& entry, int row) {
-    const std::vector<std::string> cells = JournalCells(entry, console_.settings());
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    std::wstring first = Wide(cells[0]);
-    item.pszText = first.data();
-    const HWND journal = Item(kJournal);
-    const int inserted = ListView_InsertItem(journal, &item);
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        std::wstring text = Wide(cells[i]);
-        ListView_SetItemText(journal, inserted, static_cast<int>(i), text.data());
-    }
+void TrainerWindow::ShowJournalRows(std::size_t rows, bool added) {
+    // Only new rows in sight are painted when rows are added; the whole
+    // list when another journal is shown.
+    ListView_SetItemCountEx(Item(kJournal), static_cast<int>(rows),
+                            added ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0);
+    if (added && rows > 0)
+        ListView_EnsureVisible(Item(kJournal), static_cast<int>(rows - 1), FALSE);
+}
+
+void TrainerWindow::JournalCellText(NMLVDISPINFOW& asked) const {
+    LVITEMW& item = asked.item;
+    const trainer::AttemptRecord* const record = Shown();
+    if (!(item.mask & LVIF_TEXT) || !record || item.cchTextMax <= 0 || item.iItem < 0 ||
+        static_cast<std::size_t>(item.iItem) >= record->Journal.size())
+        return;
+    const std::vector<std::string> cells =
+        JournalCells(record->Journal[static_cast<std::size_t>(item.iItem)], console_.settings());
+    const std::wstring text =
+        item.iSubItem >= 0 && static_cast<std::size_t>(item.iSubItem) < cells.size()
+            ? Wide(cells[static_cast<std::size_t>(item.iSubItem)])
+            : std::wstring();
+    const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+    const std::size_t length = std::min(text.size(), room);
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
 }
 
 void TrainerWindow::AfterStep(const Reach& before) {
     const trainer::AttemptRecord& record = attempt_->Record;
     const auto now = std::chrono::steady_clock::now();
-    for (std::size_t i = before.entries; i < record.Journal.size(); ++i) {
-        if (writer_) writer_->Add(record.Journal[i], now);
-        AddJournalRow(record.Journal[i], static_cast<int>(i));
-    }
-    if (record.Journal.size() > before.entries)
-        ListView_EnsureVisible(Item(kJournal), static_cast<int>(record.Journal.size() - 1), FALSE);
+    if (writer_)
+        for (std::size_t i = before.entries; i < record.Journal.size(); ++i)
+            writer_->Add(record.Journal[i], now);
+    if (record.Journal.size() > before.entries && !chosen_)
+        ShowJournalRows(record.Journal.size(), true);
     if (writer_)
         for (std::size_t i = before.samples; i < record.Samples.size(); ++i)
             writer_->Add(record.Samples[i], now);
@@ -450,6 +463,7 @@ void TrainerWindow::Finish() {
     const trainer::AttemptRecord& record = attempt_->Record;
     if (writer_) writer_->Finish(*record.Outcome);
     writer_.reset();
+    KillTimer(hwnd_, kSyncTimer);
     console_.SetTickInterval(0);
     SetText(kText, Wide(DebriefText(record)));
     FillHistory();
@@ -463,9 +477,7 @@ const trainer::AttemptRecord* TrainerWindow::Shown() const {
 }
 
 void TrainerWindow::ShowRecord(const trainer::AttemptRecord& record) {
-    ListView_DeleteAllItems(Item(kJournal));
-    for (std::size_t row = 0; row < record.Journal.size(); ++row)
-        AddJournalRow(record.Journal[row], static_cast<int>(row));
+    ShowJournalRows(record.Journal.size(), false);
     SetText(kText, Wide(DebriefText(record)));
 }
 
@@ -607,6 +619,13 @@ LRESULT TrainerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (control == kHistory && code == LBN_SELCHANGE) ShowSelectedHistory();
             if (control == kExercises && code == LBN_DBLCLK) StartExercise();
             if (code == BN_CLICKED) OnCommand(control);
+            return 0;
+        }
+        case WM_NOTIFY: {
+            // The journal is a virtual list: it asks for the cells it shows.
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->idFrom == kJournal && header->code == LVN_GETDISPINFOW)
+                JournalCellText(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
             return 0;
         }
         case WM_TIMER:

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <windows.h>
+// clang-format off: commctrl.h needs windows.h first.
+#include <commctrl.h>
+// clang-format on
 
 #include <chrono>
 #include <optional>
@@ -71,7 +74,11 @@ private:
     // written to the store and the journal list, the state and, once it
     // has ended, the debrief.
     void AfterStep(const Reach& before);
-    void AddJournalRow(const trainer::EntryRecord& entry, int row);
+    // The journal list holds `rows` rows of the attempt shown: `added`
+    // when they are that attempt's new entries, shown at its end.
+    void ShowJournalRows(std::size_t rows, bool added);
+    // A cell the journal list asks for, from the attempt shown.
+    void JournalCellText(NMLVDISPINFOW& asked) const;
     void Finish();
     // The attempt the reports save: the one chosen from the history, else
     // the one run last; none before either.
