@@ -86,12 +86,14 @@ test-debian: build
 	exit $$status
 
 # Instructions to the first frame, memory and idle CPU against the bare
-# window that draws the console's parts, and micro-benchmarks.
+# window that draws the console's parts, and micro-benchmarks; the Windows
+# trainer's figures under Wine (bench/windows.sh).
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DDOZATOR_BUILD_BENCH=ON -DDOZATOR_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
 	status=0; \
 	./bench/run.sh $(BENCH_BUILD) || status=1; \
+	flock /tmp/dozator-wine.lock ./bench/windows.sh $(BENCH_BUILD) || status=1; \
 	$(MAKE) web && (cd web && npm ci --ignore-scripts --no-audit --no-fund) && \
 	    (cd web/bench && npm ci --ignore-scripts --no-audit --no-fund) && \
 	    node web/bench.mjs $(WEB_SITE) || status=1; \

@@ -74,7 +74,7 @@ TFrmMain::TFrmMain(Clock clock, LocaleQuery locale, HWND owner)
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     BuildControls();
-    sim::FormCreate(weigher_, clock_(), settings_);
+    model_->Create(weigher_, clock_(), settings_);
     ShowRecords();
     // Focus cues stay hidden until the keyboard is used, unless the user
     // asked to see them always.
@@ -160,10 +160,7 @@ void TFrmMain::BuildControls() {
         Command*& command = commands_[static_cast<std::size_t>(panel.command)];
         find(command, panel.name);
         command->onClick = [this, which = panel.command] {
-            if (host_)
-                host_->Click(which, clock_());
-            else
-                sim::ClickPanel(weigher_, which, settings_);
+            model_->Give(weigher_, which, clock_(), settings_);
             ShowRecords();
         };
         command->onTab = [this](bool forward) { FocusNextCommand(forward); };
@@ -197,8 +194,8 @@ void TFrmMain::StartTimer(int intervalMs) {
         SetTimer(hwnd(), kTimerId, interval, nullptr);
 }
 
-void TFrmMain::SetHost(ConsoleHost* host) {
-    host_ = host;
+void TFrmMain::SetWeigher(const sim::Weigher& weigher) {
+    weigher_ = weigher;
     ShowRecords();
 }
 
@@ -243,17 +240,16 @@ void TFrmMain::Layout() {
 }
 
 void TFrmMain::TimerTimer() {
-    if (host_)
-        host_->Tick(clock_());
-    else
-        sim::TimerTimer(weigher_, clock_(), settings_);
+    model_->Tick(weigher_, clock_(), settings_);
     ShowRecords();
 }
 
 void TFrmMain::ShowRecords() {
-    const sim::Weigher& current = weigher();
-    const present::Presentation shown = present::Present(current, &shown_, FocusedCommand());
-    shown_ = current.Display;
+    // The model's phrase in place of the designed one: a trainer's fault
+    // can make the designed phrase untrue.
+    const present::Presentation shown = present::WithPhrase(
+        present::Present(weigher_, &shown_, FocusedCommand()), model_->Phrase(weigher_));
+    shown_ = weigher_.Display;
     const std::wstring told = Wide(shown.phrase);
     for (const present::Change& change : shown.changes)
         Apply(change, shown.telling == present::Telling::WithFocus ? told : std::wstring());

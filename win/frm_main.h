@@ -15,6 +15,7 @@
 
 #include "design/console.h"
 #include "present/presenter.h"
+#include "sim/console_model.h"
 #include "sim/weigher.h"
 #include "win/child_window.h"
 #include "win/regional_settings.h"
@@ -24,16 +25,6 @@ namespace win {
 class Command;
 class ScrollArea;
 class StatusBar;
-
-// Where the console's ticks and clicks go when another program drives it
-// (the trainer's session): the weigher it shows is the host's.
-class ConsoleHost {
-public:
-    virtual ~ConsoleHost() = default;
-    virtual const sim::Weigher& Console() const = 0;
-    virtual void Tick(const sim::LocalTime& now) = 0;
-    virtual void Click(sim::Command command, const sim::LocalTime& now) = 0;
-};
 
 class TFrmMain : public ChildWindow {
 public:
@@ -53,18 +44,20 @@ public:
     // designed, at a DPI (the design's pixels are at 96).
     static RECT DesignedWindowRect(int dpi = USER_DEFAULT_SCREEN_DPI);
 
-    const sim::Weigher& weigher() const { return host_ ? host_->Console() : weigher_; }
+    const sim::Weigher& weigher() const { return weigher_; }
     const sim::RegionalSettings& settings() const { return settings_; }
 
     void TimerTimer();
 
-    // The console's ticks and clicks through `host` from now on (none: its
-    // own rules again); the window shows the host's weigher at once.
-    void SetHost(ConsoleHost* host);
+    // The console's ticks and commands go to `model` from now on: the
+    // designed rules unless replaced (a trainer runs its exercise). The
+    // model is not owned.
+    void SetModel(sim::ConsoleModel& model) { model_ = &model; }
+    // Replaces the console's state, as a model starting anew does, and
+    // shows it.
+    void SetWeigher(const sim::Weigher& weigher);
     // The tick's interval in milliseconds; 0 stops the timer.
     void SetTickInterval(int intervalMs);
-    // Shows what the weigher now holds (after the host changed it).
-    void Refresh() { ShowRecords(); }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -99,7 +92,7 @@ private:
 
     Clock clock_;
     LocaleQuery locale_;
-    ConsoleHost* host_ = nullptr;
+    sim::ConsoleModel* model_ = &sim::PlainRules();
     sim::Weigher weigher_;
     sim::RegionalSettings settings_;
     sim::DisplayRecords shown_;

@@ -177,7 +177,7 @@ const ControlPlan kControlPlans[] = {
     {kJournal,
      WC_LISTVIEWW,
      L"",
-     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL,
+     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA,
      {8, 474, 552, 656},
      ROLE_SYSTEM_TABLE,
      L"Журнал"},
@@ -267,7 +267,8 @@ TrainerWindow::TrainerWindow(TFrmMain& console, std::vector<trainer::ExerciseFil
                                static_cast<UINT>(dpi));
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
     BuildControls();
-    SetTimer(hwnd_, kSyncTimer, kSyncIntervalMs, nullptr);
+    // Until an exercise starts the console keeps the designed rules.
+    console_.SetModel(*this);
 
     for (const trainer::Exercise& exercise : catalogue_.Exercises)
         SendMessageW(Item(kExercises), LB_ADDSTRING, 0,
@@ -284,9 +285,7 @@ TrainerWindow::TrainerWindow(TFrmMain& console, std::vector<trainer::ExerciseFil
 
 TrainerWindow::~TrainerWindow() {
     if (writer_) writer_->SyncIfDue(std::chrono::steady_clock::now() + trainer::kSyncInterval);
-    // The console's window may be gone already (closed first): then there
-    // is nothing to show its own weigher on.
-    if (IsWindow(console_.hwnd())) console_.SetHost(nullptr);
+    console_.SetModel(sim::PlainRules());
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
 }
@@ -340,24 +339,31 @@ bool TrainerWindow::TranslateKeys(MSG& message) {
     return IsDialogMessageW(hwnd_, &message) != FALSE;
 }
 
-const sim::Weigher& TrainerWindow::Console() const { return session_->Console; }
-
-// Once the session has ended the console takes nothing more: the attempt
-// shown may by then be another one, chosen from the history.
+// Once the attempt has ended the console takes nothing more (its session
+// refuses), and shows what it left.
 bool TrainerWindow::UnderWay() const {
-    return session_ && session_->End == trainer::EndReason::UnderWay;
+    return attempt_ && attempt_->Session.End == trainer::EndReason::UnderWay;
 }
 
-void TrainerWindow::Tick(const sim::LocalTime& now) {
-    if (!UnderWay()) return;
-    trainer::Tick(*session_, now);
-    AfterStep();
+TrainerWindow::Reach TrainerWindow::ReachNow() const {
+    if (!attempt_) return {};
+    const trainer::AttemptRecord& r = attempt_->Record;
+    return {r.Journal.size(), r.Samples.size(), r.Outcome.has_value()};
 }
 
-void TrainerWindow::Click(sim::Command command, const sim::LocalTime& now) {
-    if (!UnderWay()) return;
-    trainer::Click(*session_, command, now);
-    AfterStep();
+void TrainerWindow::Tick(sim::Weigher& w, const sim::LocalTime& now,
+                         const sim::RegionalSettings& settings) {
+    const Reach before = ReachNow();
+    AttemptRules::Tick(w, now, settings);
+    if (Running()) AfterStep(before);
+}
+
+bool TrainerWindow::Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+                         const sim::RegionalSettings& settings) {
+    const Reach before = ReachNow();
+    const bool taken = AttemptRules::Give(w, command, now, settings);
+    if (Running()) AfterStep(before);
+    return taken;
 }
 
 void TrainerWindow::StartExercise() {
@@ -377,100 +383,101 @@ void TrainerWindow::StartExercise() {
     start.LocalTime = TFrmMain::SystemClock();
     start.UtcOffsetMinutes = UtcOffsetMinutes();
     start.Settings = console_.settings();
-    session_ = trainer::StartSession(exercise, start);
-
-    record_ = {};
-    record_.Header = trainer::HeaderFor(
-        exercise, start.Trainee, NewRegistration(),
-        trainer::UtcMillisOf(start.LocalTime, start.UtcOffsetMinutes), start.UtcOffsetMinutes);
-    journalWritten_ = 0;
-    samplesWritten_ = 0;
-    writer_ = store_.Begin(record_.Header, std::chrono::steady_clock::now());
-    ListView_DeleteAllItems(Item(kJournal));
+    chosen_.reset();
+    ShowJournalRows(0, false);
+    attempt_ = trainer::BeginAttempt(exercise, start, NewRegistration(),
+                                     trainer::UtcMillisOf(start.LocalTime, start.UtcOffsetMinutes));
+    Run(&*attempt_);
+    writer_ = store_.Begin(attempt_->Record.Header, std::chrono::steady_clock::now());
+    // The store is called only while an attempt is written: an idle trainer
+    // wakes for the console's tick alone.
+    if (writer_) SetTimer(hwnd_, kSyncTimer, kSyncIntervalMs, nullptr);
     std::string task = exercise.Title + "\r\n\r\n" + exercise.Task;
     if (!writer_) task += "\r\n\r\n" + std::string(kNotKeptText);
     SetText(kText, Wide(task));
-    console_.SetHost(this);
-    console_.SetTickInterval(trainer::TickIntervalMs(session_->Speed));
-    AfterStep();
+    console_.SetWeigher(attempt_->Session.Console);
+    console_.SetTickInterval(trainer::TickIntervalMs(attempt_->Session.Speed));
+    AfterStep(Reach{});
     FillHistory();
     // The task is read when the exercise starts: the focus goes to it.
     SetFocus(Item(kText));
 }
 
 void TrainerWindow::SetSpeed(trainer::Speed speed) {
-    if (!session_ || !trainer::SetSpeed(*session_, speed)) return;
+    if (!attempt_ || !trainer::SetSpeed(attempt_->Session, speed)) return;
     console_.SetTickInterval(trainer::TickIntervalMs(speed));
     UpdateButtons();
 }
 
 void TrainerWindow::EndExercise() {
     if (!UnderWay()) return;
-    trainer::EndByTrainee(*session_, TFrmMain::SystemClock());
-    AfterStep();
+    const Reach before = ReachNow();
+    trainer::EndAttempt(*attempt_, TFrmMain::SystemClock());
+    AfterStep(before);
 }
 
-void TrainerWindow::AfterStep() {
-    const trainer::Session& s = *session_;
+void TrainerWindow::ShowJournalRows(std::size_t rows, bool added) {
+    // Only new rows in sight are painted when rows are added; the whole
+    // list when another journal is shown.
+    ListView_SetItemCountEx(Item(kJournal), static_cast<int>(rows),
+                            added ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0);
+    if (added && rows > 0)
+        ListView_EnsureVisible(Item(kJournal), static_cast<int>(rows - 1), FALSE);
+}
+
+void TrainerWindow::JournalCellText(NMLVDISPINFOW& asked) const {
+    LVITEMW& item = asked.item;
+    const trainer::AttemptRecord* const record = Shown();
+    if (!(item.mask & LVIF_TEXT) || !record || item.cchTextMax <= 0 || item.iItem < 0 ||
+        static_cast<std::size_t>(item.iItem) >= record->Journal.size())
+        return;
+    const std::vector<std::string> cells =
+        JournalCells(record->Journal[static_cast<std::size_t>(item.iItem)], console_.settings());
+    const std::wstring text =
+        item.iSubItem >= 0 && static_cast<std::size_t>(item.iSubItem) < cells.size()
+            ? Wide(cells[static_cast<std::size_t>(item.iSubItem)])
+            : std::wstring();
+    const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+    const std::size_t length = std::min(text.size(), room);
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
+}
+
+void TrainerWindow::AfterStep(const Reach& before) {
+    const trainer::AttemptRecord& record = attempt_->Record;
     const auto now = std::chrono::steady_clock::now();
-    const HWND journal = Item(kJournal);
-    for (; journalWritten_ < s.Journal.size(); ++journalWritten_) {
-        const trainer::EntryRecord entry =
-            trainer::RecordOf(s.Journal[journalWritten_], s.Exercise, s.Start.Settings);
-        record_.Journal.push_back(entry);
-        if (writer_) writer_->Add(entry, now);
-        const std::vector<std::string> cells = JournalCells(entry, s.Start.Settings);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(journalWritten_);
-        std::wstring first = Wide(cells[0]);
-        item.pszText = first.data();
-        const int row = ListView_InsertItem(journal, &item);
-        for (std::size_t i = 1; i < cells.size(); ++i) {
-            std::wstring text = Wide(cells[i]);
-            ListView_SetItemText(journal, row, static_cast<int>(i), text.data());
-        }
-        ListView_EnsureVisible(journal, row, FALSE);
-    }
-    for (; samplesWritten_ < s.Plot.size(); ++samplesWritten_) {
-        const trainer::LoadSample sample = trainer::SampleOf(s.Plot[samplesWritten_]);
-        record_.Samples.push_back(sample);
-        if (writer_) writer_->Add(sample, now);
-    }
-    SetText(kState, Wide(StateLine(s)));
-    if (s.End != trainer::EndReason::UnderWay) Finish();
+    if (writer_)
+        for (std::size_t i = before.entries; i < record.Journal.size(); ++i)
+            writer_->Add(record.Journal[i], now);
+    if (record.Journal.size() > before.entries && !chosen_)
+        ShowJournalRows(record.Journal.size(), true);
+    if (writer_)
+        for (std::size_t i = before.samples; i < record.Samples.size(); ++i)
+            writer_->Add(record.Samples[i], now);
+    SetText(kState, Wide(StateLine(attempt_->Session)));
+    if (!before.ended && record.Outcome) Finish();
     UpdateButtons();
 }
 
 void TrainerWindow::Finish() {
-    const trainer::Debrief debrief = trainer::MakeDebrief(*session_);
-    record_.Outcome = trainer::OutcomeOf(debrief);
-    if (writer_) writer_->Finish(*record_.Outcome);
+    const trainer::AttemptRecord& record = attempt_->Record;
+    if (writer_) writer_->Finish(*record.Outcome);
     writer_.reset();
+    KillTimer(hwnd_, kSyncTimer);
     console_.SetTickInterval(0);
-    SetText(kText, Wide(DebriefText(record_)));
+    SetText(kText, Wide(DebriefText(record)));
     FillHistory();
     // Each finding is heard in the debrief: the focus goes to it.
     SetFocus(Item(kText));
 }
 
+const trainer::AttemptRecord* TrainerWindow::Shown() const {
+    if (chosen_) return &history_[*chosen_].Record;
+    return attempt_ ? &attempt_->Record : nullptr;
+}
+
 void TrainerWindow::ShowRecord(const trainer::AttemptRecord& record) {
-    const HWND journal = Item(kJournal);
-    ListView_DeleteAllItems(journal);
-    for (std::size_t row = 0; row < record.Journal.size(); ++row) {
-        const std::vector<std::string> cells =
-            JournalCells(record.Journal[row], console_.settings());
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(row);
-        std::wstring first = Wide(cells[0]);
-        item.pszText = first.data();
-        ListView_InsertItem(journal, &item);
-        for (std::size_t i = 1; i < cells.size(); ++i) {
-            std::wstring text = Wide(cells[i]);
-            ListView_SetItemText(journal, static_cast<int>(row), static_cast<int>(i), text.data());
-        }
-    }
+    ShowJournalRows(record.Journal.size(), false);
     SetText(kText, Wide(DebriefText(record)));
 }
 
@@ -478,13 +485,20 @@ void TrainerWindow::ShowSelectedHistory() {
     if (UnderWay()) return;
     const LRESULT chosen = SendMessageW(Item(kHistory), LB_GETCURSEL, 0, 0);
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= history_.size()) return;
-    record_ = history_[static_cast<std::size_t>(chosen)].Record;
-    ShowRecord(record_);
+    chosen_ = static_cast<std::size_t>(chosen);
+    ShowRecord(history_[*chosen_].Record);
     UpdateButtons();
 }
 
 void TrainerWindow::FillHistory() {
     history_ = store_.List();
+    chosen_.reset();
+    // An interrupted attempt is shown, debriefed and reported judged on
+    // what it reached; one under way (here or in another trainer) is not
+    // judged before it ends.
+    for (trainer::StoredAttempt& attempt : history_)
+        if (attempt.State == trainer::AttemptState::Interrupted)
+            attempt.Record = trainer::Judged(attempt.Record, console_.settings());
     const HWND list = Item(kHistory);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     // The newest first.
@@ -495,7 +509,9 @@ void TrainerWindow::FillHistory() {
 }
 
 void TrainerWindow::Export(int control) {
-    if (record_.Header.Registration.empty()) return;
+    const trainer::AttemptRecord* const shown = Shown();
+    if (!shown) return;
+    const trainer::AttemptRecord& record = *shown;
     std::wstring file(MAX_PATH, L'\0');
     const wchar_t* filter = nullptr;
     const wchar_t* extension = nullptr;
@@ -505,20 +521,20 @@ void TrainerWindow::Export(int control) {
             wcscpy(file.data(), L"отчёт.html");
             filter = L"Страница HTML (*.html)\0*.html\0";
             extension = L"html";
-            content = trainer::HtmlReport(record_);
+            content = trainer::HtmlReport(record);
             break;
         case kExportCsv:
             wcscpy(file.data(), L"журнал.csv");
             filter = L"Таблица CSV (*.csv)\0*.csv\0";
             extension = L"csv";
             content = trainer::JournalCsv(
-                record_, trainer::CsvFormatFor(console_.settings(), ListSeparator()));
+                record, trainer::CsvFormatFor(console_.settings(), ListSeparator()));
             break;
         default:
             wcscpy(file.data(), L"xapi.json");
             filter = L"Записи xAPI (*.json)\0*.json\0";
             extension = L"json";
-            content = trainer::XapiStatements(record_);
+            content = trainer::XapiStatements(record);
             break;
     }
     OPENFILENAMEW dialog{};
@@ -539,8 +555,8 @@ void TrainerWindow::Export(int control) {
 void TrainerWindow::UpdateButtons() {
     const bool underWay = UnderWay();
     const auto allowed = [&](trainer::Speed speed) {
-        return underWay && session_->Speed != speed &&
-               trainer::SpeedAllowed(session_->Exercise, speed);
+        return underWay && attempt_->Session.Speed != speed &&
+               trainer::SpeedAllowed(attempt_->Session.Exercise, speed);
     };
     EnableWindow(Item(kStart), !underWay);
     EnableWindow(Item(kName), !underWay);
@@ -551,7 +567,7 @@ void TrainerWindow::UpdateButtons() {
     EnableWindow(Item(kDouble), allowed(trainer::Speed::Double));
     EnableWindow(Item(kFivefold), allowed(trainer::Speed::Fivefold));
     EnableWindow(Item(kEnd), underWay);
-    const bool shown = !record_.Header.Registration.empty();
+    const bool shown = Shown() != nullptr;
     for (int control : {kExportHtml, kExportCsv, kExportXapi}) EnableWindow(Item(control), shown);
 }
 
@@ -582,7 +598,8 @@ void TrainerWindow::OnCommand(int control) {
             EndExercise();
             return;
         case kStateKey:
-            RaiseAlert(hwnd_, Wide(session_ ? StateLine(*session_) : std::string(kNotStartedText)));
+            RaiseAlert(hwnd_, Wide(attempt_ ? StateLine(attempt_->Session)
+                                            : std::string(kNotStartedText)));
             return;
         case kExportHtml:
         case kExportCsv:
@@ -602,6 +619,13 @@ LRESULT TrainerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (control == kHistory && code == LBN_SELCHANGE) ShowSelectedHistory();
             if (control == kExercises && code == LBN_DBLCLK) StartExercise();
             if (code == BN_CLICKED) OnCommand(control);
+            return 0;
+        }
+        case WM_NOTIFY: {
+            // The journal is a virtual list: it asks for the cells it shows.
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->idFrom == kJournal && header->code == LVN_GETDISPINFOW)
+                JournalCellText(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
             return 0;
         }
         case WM_TIMER:

@@ -2,10 +2,15 @@
 // the trainee's name, the exercises, the task and the debrief, the speed,
 // the journal as a list view, and the export of the three reports. It runs
 // the console through the trainer's session (trainer/session.h) and keeps
-// every attempt in the attempt store as it goes.
+// every attempt in the attempt store as it goes. It is the console's model:
+// the trainer's attempt rules (trainer/attempt_run.h), with the window's
+// presenting of each step around them.
 #pragma once
 
 #include <windows.h>
+// clang-format off: commctrl.h needs windows.h first.
+#include <commctrl.h>
+// clang-format on
 
 #include <chrono>
 #include <optional>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "trainer/attempt_record.h"
+#include "trainer/attempt_run.h"
 #include "trainer/attempt_store.h"
 #include "trainer/loader.h"
 #include "trainer/session.h"
@@ -26,7 +32,7 @@ struct TrainerKey {
     int control;  // the button it presses
 };
 
-class TrainerWindow : public ConsoleHost {
+class TrainerWindow : public trainer::AttemptRules {
 public:
     // Builds the window hidden, right of `console`, reading the exercise
     // folders and the history.
@@ -41,9 +47,12 @@ public:
     // true when the message was the trainer's.
     bool TranslateKeys(MSG& message);
 
-    const sim::Weigher& Console() const override;
-    void Tick(const sim::LocalTime& now) override;
-    void Click(sim::Command command, const sim::LocalTime& now) override;
+    // The console's ticks and commands: the attempt's rules, then the
+    // window shows what they added.
+    void Tick(sim::Weigher& w, const sim::LocalTime& now,
+              const sim::RegionalSettings& settings) override;
+    bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
+              const sim::RegionalSettings& settings) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -54,10 +63,26 @@ private:
     void StartExercise();
     void SetSpeed(trainer::Speed speed);
     void EndExercise();
-    // After every step of the session: the new journal lines, the store,
-    // the state and, once the session has ended, the debrief.
-    void AfterStep();
+    // What a step of the attempt left: how far its record went before.
+    struct Reach {
+        std::size_t entries = 0;
+        std::size_t samples = 0;
+        bool ended = false;
+    };
+    Reach ReachNow() const;
+    // After every step of the attempt: what Follow added to its record
+    // written to the store and the journal list, the state and, once it
+    // has ended, the debrief.
+    void AfterStep(const Reach& before);
+    // The journal list holds `rows` rows of the attempt shown: `added`
+    // when they are that attempt's new entries, shown at its end.
+    void ShowJournalRows(std::size_t rows, bool added);
+    // A cell the journal list asks for, from the attempt shown.
+    void JournalCellText(NMLVDISPINFOW& asked) const;
     void Finish();
+    // The attempt the reports save: the one chosen from the history, else
+    // the one run last; none before either.
+    const trainer::AttemptRecord* Shown() const;
     void ShowRecord(const trainer::AttemptRecord& record);
     void ShowSelectedHistory();
     void Export(int control);
@@ -71,12 +96,12 @@ private:
     HFONT font_ = nullptr;
     trainer::Catalogue catalogue_;
     trainer::AttemptStore store_;
-    std::vector<trainer::StoredAttempt> history_;  // what the history list shows
-    std::optional<trainer::Session> session_;
+    // What the history list shows, each attempt judged (an interrupted one
+    // on what it reached); the files keep them as they were.
+    std::vector<trainer::StoredAttempt> history_;
+    std::optional<trainer::Attempt> attempt_;  // the one run last
     std::optional<trainer::AttemptWriter> writer_;
-    trainer::AttemptRecord record_;  // the attempt shown: under way, ended or from the history
-    std::size_t journalWritten_ = 0;
-    std::size_t samplesWritten_ = 0;
+    std::optional<std::size_t> chosen_;  // the history's attempt shown, if one is
 };
 
 }  // namespace win

@@ -7,7 +7,10 @@
 #              and the trainer window's MSAA names and roles;
 #   kill:      the trainer ended as taskkill /f ends it mid-exercise; the
 #              next start lists the attempt as interrupted, its journal at
-#              most one second short of what the window last showed.
+#              most one second short of what the window last showed, and
+#              its debrief judges it on what it reached;
+#   speed:     ×1, ×2 and ×5 go one simulated second a tick, the tick 1 s,
+#              0.5 s and 0.2 s apart, and the pause stops the clock.
 set -u
 mode=$1
 exe=$2
@@ -111,9 +114,19 @@ kill)
     second=$(sed -n 's/^killed at second //p' "$tmp/client.log")
     [ -n "$second" ] || fail "the client did not say when it killed the trainer"
     wait "$app" 2>/dev/null
-    trainee "restarted after the kill" "interrupted:$second"
+    # Chosen from the history, the attempt is judged as it stood: its
+    # score, its end and the steps it never reached.
+    trainee "restarted after the kill" "interrupted:$second" newest \
+        "shows:Итог: Не зачтено, " "shows:из 100" "shows:Окончание: Упражнение не завершено" \
+        "shows:Пропущен шаг"
     finish
-    echo "windows trainer: killed at second $second, the next start lists the attempt as interrupted ($(sed -n 's/^newest attempt: //p' "$tmp/client.log"))"
+    echo "windows trainer: killed at second $second, the next start lists the attempt as interrupted ($(sed -n 's/^newest attempt: //p' "$tmp/client.log")) and debriefs it judged"
+    ;;
+speed)
+    trainee "speeds and pause" name:Иванов "exercise:Свободная работа" pace:1 speed:2 pace:2 \
+        speed:5 pace:5 speed:0 pace:0 speed:1 pace:1
+    finish
+    echo "windows trainer: $(grep '^at x' "$tmp/client.log" | tr '\n' ';')"
     ;;
 *)
     fail "unknown mode $mode"

@@ -5,7 +5,10 @@
 // steps come as arguments:
 //   name:TEXT      types the trainee's name
 //   exercise:TITLE chooses the exercise and starts it
-//   speed:N        presses ×N (1, 2 or 5)
+//   speed:N        presses ×N (1, 2 or 5), or the pause for 0
+//   pace:N         over 3 s of real time at ×N (0: paused) the exercise
+//                  clock goes N simulated seconds a real second, one second
+//                  a tick
 //   click:NAME     gives the console's command NAME (ПУСК, СТОП, ТАРА, ...)
 //   stopped        waits until the weigher stands (the dose reached, emptied)
 //   ticks:N        waits until N more simulated seconds have passed
@@ -21,6 +24,8 @@
 //                  and prints the last exercise second the window showed
 //   interrupted:S  the newest attempt listed is interrupted, its journal
 //                  reaching at least second S - 1
+//   newest         chooses the newest attempt in the history list, which
+//                  shows its debrief
 //   msaa           every control of the trainer window has its name and role
 // Each step comes as the hexadecimal digits of its UTF-8 text: Wine decodes
 // a command line in the locale's code page, which in a minimal root with no
@@ -47,6 +52,7 @@ enum : int {
     kName = 101,
     kExercises = 103,
     kStart = 104,
+    kPause = 105,
     kNormal = 106,
     kDouble = 107,
     kFivefold = 108,
@@ -199,7 +205,7 @@ constexpr Expected kFaces[] = {
     {kName, L"Имя обучаемого", ROLE_SYSTEM_TEXT},
     {kExercises, L"Упражнения", ROLE_SYSTEM_LIST},
     {kStart, L"Начать упражнение", ROLE_SYSTEM_PUSHBUTTON},
-    {105, L"Пауза", ROLE_SYSTEM_PUSHBUTTON},
+    {kPause, L"Пауза", ROLE_SYSTEM_PUSHBUTTON},
     {kNormal, L"Скорость ×1", ROLE_SYSTEM_PUSHBUTTON},
     {kDouble, L"Скорость ×2", ROLE_SYSTEM_PUSHBUTTON},
     {kFivefold, L"Скорость ×5", ROLE_SYSTEM_PUSHBUTTON},
@@ -247,7 +253,28 @@ void Step(const std::wstring& step) {
         Button(kStart);
         WaitFor([] { return IsWindowEnabled(Item(kEnd)) != FALSE; }, L"the exercise to start");
     } else if (verb == L"speed") {
-        Button(arg == L"5" ? kFivefold : arg == L"2" ? kDouble : kNormal);
+        Button(arg == L"5" ? kFivefold : arg == L"2" ? kDouble : arg == L"0" ? kPause : kNormal);
+    } else if (verb == L"pace") {
+        const int factor = _wtoi(arg.c_str());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const int first = ExerciseSecond();
+        int last = first;
+        int largestStep = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            const int now = ExerciseSecond();
+            largestStep = std::max(largestStep, now - last);
+            last = now;
+            Sleep(2);
+        }
+        const int advanced = last - first;
+        Say(L"at x" + arg + L": " + std::to_wstring(advanced) +
+            L" simulated seconds in 3 s, at most " + std::to_wstring(largestStep) + L" at once");
+        // 3 s at N a second, less a tenth for a late timer on a shared
+        // machine, and one more for a tick at either end; none when paused.
+        const int expected = 3 * factor;
+        if (advanced < expected * 7 / 10 || advanced > expected + 1)
+            Fail(L"the exercise clock went " + std::to_wstring(advanced) + L" s in 3 s at x" + arg);
+        if (largestStep > 1) Fail(L"a tick went more than one simulated second");
     } else if (verb == L"click") {
         Press(arg);
     } else if (verb == L"stopped") {
@@ -263,7 +290,7 @@ void Step(const std::wstring& step) {
             int control;
             bool enabledAfter;
         } keys[] = {{L"F5", VK_F5, kEnd, true},
-                    {L"F6", VK_F6, 105, false},
+                    {L"F6", VK_F6, kPause, false},
                     {L"F9", VK_F9, kFivefold, false},
                     {L"F3", VK_F3, kEnd, false}};
         const auto* key = std::find_if(std::begin(keys), std::end(keys),
@@ -340,6 +367,12 @@ void Step(const std::wstring& step) {
         if (kept < killedAt - 1)
             Fail(L"kept to second " + std::to_wstring(kept) + L", killed at " +
                  std::to_wstring(killedAt));
+    } else if (verb == L"newest") {
+        const HWND history = Item(kHistory);
+        if (SendMessageW(history, LB_GETCOUNT, 0, 0) < 1) Fail(L"no attempt listed");
+        SendMessageW(history, LB_SETCURSEL, 0, 0);
+        SendMessageW(trainer, WM_COMMAND, MAKEWPARAM(kHistory, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(history));
     } else if (verb == L"msaa") {
         CheckFaces();
     } else {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "sim/console_model.h"
 #include "sim/regional.h"
 #include "win/command.h"
 #include "win/console_font.h"
@@ -211,6 +212,40 @@ TEST(SettingsChange, TheWindowReadsTheSettingsAgain) {
     (*values)[LOCALE_SDECIMAL] = L",";
     SendMessageW(window.hwnd(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_EQ(window.settings().DecimalSeparator, ",");
+}
+
+// A model that holds the console still: it counts the ticks it is given
+// and runs no rule.
+class StillConsole : public sim::ConsoleModel {
+public:
+    int ticks = 0;
+    void Tick(sim::Weigher&, const sim::LocalTime&, const sim::RegionalSettings&) override {
+        ++ticks;
+    }
+};
+
+// The window's ticks go to the model it is given, on the weigher it shows;
+// the plain model gives the designed rules back.
+TEST(ConsoleModel, TheWindowsTicksGoToItsModel) {
+    win::TFrmMain window([] { return sim::LocalTime{2026, 12, 16, 3, 15, 7, 3, 0}; },
+                         TableLocale(Russian()));
+    ASSERT_NE(window.hwnd(), nullptr);
+    sim::Weigher dosing = window.weigher();
+    ASSERT_TRUE(sim::ClickPanel(dosing, sim::Command::Start, window.settings()));
+    window.SetWeigher(dosing);
+    ASSERT_TRUE(window.weigher().Dosing);
+    const double weight = window.weigher().Weight;
+
+    StillConsole still;
+    window.SetModel(still);
+    window.TimerTimer();
+    EXPECT_EQ(still.ticks, 1);
+    EXPECT_EQ(window.weigher().Weight, weight) << "the designed tick ran beside the model";
+
+    window.SetModel(sim::PlainRules());
+    window.TimerTimer();
+    EXPECT_EQ(still.ticks, 1);
+    EXPECT_GT(window.weigher().Weight, weight) << "the designed rules did not come back";
 }
 
 }  // namespace
