@@ -96,6 +96,7 @@ AttemptRecord Judged(const AttemptRecord& record, const sim::RegionalSettings& s
 void AttemptRules::Create(sim::Weigher& w, const sim::LocalTime& now,
                           const sim::RegionalSettings& settings) {
     if (!attempt_) return ConsoleModel::Create(w, now, settings);
+    attempt_->Session.Announcement.clear();
     w = attempt_->Session.Console;
 }
 
@@ -103,6 +104,7 @@ void AttemptRules::Tick(sim::Weigher& w, const sim::LocalTime& now,
                         const sim::RegionalSettings& settings) {
     if (!attempt_) return ConsoleModel::Tick(w, now, settings);
     attempt_->Session.Start.Settings = settings;
+    attempt_->Session.Announcement.clear();
     TickAttempt(*attempt_, now);
     w = attempt_->Session.Console;
 }
@@ -111,6 +113,7 @@ bool AttemptRules::Give(sim::Weigher& w, sim::Command command, const sim::LocalT
                         const sim::RegionalSettings& settings) {
     if (!attempt_) return ConsoleModel::Give(w, command, now, settings);
     attempt_->Session.Start.Settings = settings;
+    attempt_->Session.Announcement.clear();
     const bool taken = ClickAttempt(*attempt_, command, now);
     w = attempt_->Session.Console;
     return taken;

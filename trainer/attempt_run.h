@@ -65,6 +65,8 @@ public:
               const sim::RegionalSettings& settings) override;
     bool Give(sim::Weigher& w, sim::Command command, const sim::LocalTime& now,
               const sim::RegionalSettings& settings) override;
+    // What the last step said, once: a step refused or saying nothing (a
+    // tick after the end, a command while paused) tells nothing again.
     std::string Phrase(const sim::Weigher& w) override;
 
 private:

@@ -158,22 +158,35 @@ TEST(AttemptRules, WithNoAttemptTheDesignedRulesWithOneTheSession) {
     EXPECT_EQ(rules.Phrase(window), sim::Announcement(designed));
 
     // An attempt: the window shows its console, from its starting state on.
-    Attempt attempt = Begun(BuiltIn("hopper-does-not-empty"));
+    Attempt attempt = Begun(BuiltIn("free-work"));
     rules.Run(&attempt);
     rules.Create(window, At(0), settings);
     EXPECT_EQ(window.Display, attempt.Session.Console.Display);
-    EXPECT_TRUE(rules.Give(window, Command::Open, At(0), settings));
+    EXPECT_TRUE(rules.Give(window, Command::Start, At(0), settings));
     rules.Tick(window, At(1), settings);
     EXPECT_EQ(window.Display, attempt.Session.Console.Display);
     EXPECT_EQ(attempt.Session.ExerciseSeconds, 1);
     EXPECT_EQ(rules.Phrase(window), attempt.Session.Announcement);
     EXPECT_EQ(attempt.Record.Journal.size(), attempt.Session.Journal.size());
 
-    // Paused, the session refuses the command and the record gains nothing.
+    // Paused, the session refuses a command: the record gains nothing and
+    // the last command's phrase is not told again.
+    EXPECT_TRUE(rules.Give(window, Command::Stop, At(1), settings));
+    ASSERT_NE(rules.Phrase(window), "");
     ASSERT_TRUE(SetSpeed(attempt.Session, Speed::Paused));
     const std::size_t entries = attempt.Record.Journal.size();
-    EXPECT_FALSE(rules.Give(window, Command::Close, At(1), settings));
+    EXPECT_FALSE(rules.Give(window, Command::Start, At(1), settings));
     EXPECT_EQ(attempt.Record.Journal.size(), entries);
+    EXPECT_EQ(rules.Phrase(window), "");
+
+    // Once ended, a tick tells nothing again.
+    ASSERT_TRUE(SetSpeed(attempt.Session, Speed::Normal));
+    EXPECT_TRUE(rules.Give(window, Command::Start, At(1), settings));
+    EXPECT_TRUE(rules.Give(window, Command::Stop, At(1), settings));
+    ASSERT_NE(rules.Phrase(window), "");
+    EndAttempt(attempt, At(2));
+    rules.Tick(window, At(2), settings);
+    EXPECT_EQ(rules.Phrase(window), "");
 }
 
 }  // namespace

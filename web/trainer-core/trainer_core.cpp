@@ -192,12 +192,6 @@ bool UnderWay(const Core& core) {
     return core.attempt && core.attempt->Session.End == trainer::EndReason::UnderWay;
 }
 
-// The trainer's phrase is told with the event that made it, once: a tick
-// that makes none (after the end) tells nothing again.
-void Told(Core& core) {
-    if (core.attempt) core.attempt->Session.Announcement.clear();
-}
-
 // The record of the attempt the debrief and the reports are of: the one
 // opened from the history, else the session's; none before any.
 const trainer::AttemptRecord* Shown(const Core& core) {
@@ -228,7 +222,6 @@ void dz_create(int year, int month, int day, int dayOfWeek, int hour, int minute
     web_core::Create(core.console, core.rules,
                      Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
                      core.settings);
-    Told(core);
 }
 
 void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, int second,
@@ -237,7 +230,6 @@ void dz_tick(int year, int month, int day, int dayOfWeek, int hour, int minute, 
     web_core::Tick(core.console, core.rules,
                    Time(year, month, day, dayOfWeek, hour, minute, second, millisecond),
                    core.settings);
-    Told(core);
 }
 
 int dz_tick_interval() {
@@ -249,7 +241,6 @@ int dz_tick_interval() {
 void dz_command(const char* name) {
     Core& core = TheCore();
     web_core::Command(core.console, core.rules, name, core.settings);
-    Told(core);
 }
 
 void dz_focus(const char* name) { web_core::Focus(TheCore().console, name); }
