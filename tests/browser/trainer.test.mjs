@@ -18,7 +18,7 @@ import { join } from "node:path";
 import { test } from "node:test";
 
 import { launchEngine } from "./engines.mjs";
-import { openPage, packageFile, screenshotPixels, withBrowser } from "./harness.mjs";
+import { centreOf, openPage, packageFile, screenshotPixels, withBrowser } from "./harness.mjs";
 
 const START = Date.UTC(2027, 0, 3, 9, 0, 0);
 const CONSOLE = { width: 604, height: 487 };  // index.html's viewport in the tests
@@ -585,6 +585,46 @@ test("at ×5 on the real clock the helper thread ticks five times a second", asy
     assert.equal(await page.evaluate(chooseSpeed, "pause"), "true");
     const paused = await watch(1200);
     assert.equal(paused.length, 1, `paused, no tick: ${JSON.stringify(paused)}`);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The panel by keyboard alone: Tab goes on from the console's commands
+// through the panel's controls and Shift+Tab back (the console's Tab from
+// nothing must not take a Tab from the panel back to ПУСК), a press on the
+// name field gives it the focus (the console keeps the focus where it is
+// only on its own presses), and the name typed, the first exercise chosen
+// and started by keys alone.
+test("the panel by Tab and keys alone, and a click into the name field", async () => {
+  await withBrowser(async (browser, url) => {
+    const page = await openPage(browser, url + "trainer.html", { clock: START, ...TRAINER_VIEW });
+    for (let s = 0; s < 50 && !(await state(page)).ready; ++s) await tick(page);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    const walk = [];
+    for (let i = 0; i < 7; ++i) {
+      await page.keyboard.press("Tab");
+      walk.push(await focused());
+    }
+    assert.deepEqual(walk, ["StartingPanel", "TaraPanel", "InBoltPanel", "TraineeName", "ExerciseList",
+                            "StartExercise", "ExerciseFile"]);
+    for (const expected of ["StartExercise", "ExerciseList", "TraineeName", "InBoltPanel"]) {
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await focused(), expected, "Shift+Tab back");
+    }
+    const name = await centreOf(page, "TraineeName");
+    await page.mouse.click(name.x, name.y);
+    assert.equal(await focused(), "TraineeName", "a click into the name field");
+    await page.keyboard.type("Иванов");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.getElementById("ExerciseList").value), "whole-cycle");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Enter");
+    const seen = await state(page);
+    assert.ok(seen.working, "the exercise started by Enter");
+    assert.equal(seen.focus, "WorkHeading");
+    assert.match(seen.said, /^Задание\. Наберите и выгрузите/);
     assert.deepEqual(page.errors, []);
   });
 });

@@ -4,6 +4,8 @@
 # fails the test by name.
 #   run.sh desktop DOZATOR [--checks KIND,...]
 #   run.sh page SITE_DIR [--checks KIND,...]
+#   run.sh trainer DOZATOR_TRAINER [--checks KIND,...]
+#   run.sh trainer_page SITE_DIR [--checks KIND,...]
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 need() {
@@ -18,12 +20,13 @@ need dbus-run-session dbus
     echo "FAIL: at-spi-bus-launcher is missing (Debian package at-spi2-core)"
     exit 1
 }
-if [ "$1" = page ]; then
+if [ "$1" = page ] || [ "$1" = trainer_page ]; then
     need node nodejs
     need "${CHROMIUM:-/usr/bin/chromium}" chromium
+    front=$1
     site=$2
     shift 2
-    set -- page "$site" "$here/../../web/serve.mjs" "$@"
+    set -- "$front" "$site" "$here/../../web/serve.mjs" "$@"
 fi
 # A run whose session stalled (exit status 3: speech that never went quiet,
 # seen once on a loaded machine) is tried once more; its output stays above.

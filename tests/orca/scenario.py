@@ -1,11 +1,12 @@
 """The console with Orca: a whole dose by keyboard alone, found and
 followed by ear, on the desktop program or on the page in Chromium; and
-the desktop trainer, whose task is heard when an exercise starts and whose
-findings are heard in the debrief.
+the trainer on the desktop and on the page, whose task is heard when an
+exercise starts and whose findings are heard in the debrief.
 
     scenario.py desktop DOZATOR
     scenario.py page SITE_DIR SERVE_MJS
     scenario.py trainer DOZATOR_TRAINER
+    scenario.py trainer_page SITE_DIR SERVE_MJS
 
 Each step presses keys with xdotool, waits until speech is quiet and
 checks the phrases the speech module wrote down; the transcript is printed
@@ -42,7 +43,9 @@ def step(what, heard):
 #   tab      the first Tab into the page says ПУСК
 #   browse   browse mode reads the weight with its number
 #   trainer  the task is heard when the exercise starts; a finding is
-#            heard in the debrief and none while the exercise runs
+#            heard in the debrief and none while the exercise runs; on
+#            the page also the name asked, the state on demand and the
+#            journal moved through as a table
 # A step that fails but leaves the console usable goes on, so one run shows
 # every fault.
 KINDS = ("keys", "held", "phrases", "impatient", "words", "tab", "browse", "trainer")
@@ -258,6 +261,156 @@ def trainer(s, ear, program):
     expect(said.strip() != "", "Down in the findings said nothing", "trainer")
 
 
+# Words of the page's trainer panel.
+NAME_LABEL = "Обучаемый"  # the name field's label
+NAME_ASKED = "Введите имя обучаемого"  # said when an exercise is started without a name
+START_EXERCISE = "Начать упражнение"
+FASTEST_DIGIT = re.compile(r"\D5\b")  # the speed button «×5»
+DOSE_REACHED = "Доза набрана"  # the trainer's console phrase (it names no closed gate)
+EMPTIED = "Бункер выгружен"
+FINDINGS_COUNT = re.compile(r"Замечаний\W+(\d+)")  # the debrief's announcement, «Замечаний: 2.»
+FINDING_KINDS = ("Пропущен шаг", "Нарушен порядок", "Лишний шаг", "Опасное действие", "Плохой результат",
+                 "Запоздалая реакция", "Превышено время")
+FINDINGS_HEADING = "Замечания"
+# The journal's column headers as read out (Orca reads the first, «№», by
+# its own name for the sign), the last of them the one table navigation
+# is checked in; and the events of the whole cycle's journal.
+JOURNAL_HEADS = ("Время, с", "Местное время", "Событие", "Масса до, кГ", "Масса после, кГ", "Верхняя заслонка",
+                 "Нижняя задвижка")
+JOURNAL_EVENT_HEAD = "Событие"
+JOURNAL_EVENTS = ("Начало упражнения", "ТАРА", "ПУСК", "Доза набрана", "ОТКРЫТЬ", "Бункер выгружен", "ЗАКРЫТЬ",
+                  "Цель достигнута")
+STEPS_CAPTION = "Действия обучаемого"  # the table after the findings
+
+
+def heard(s, mark, predicate, timeout, what):
+    """Waits for speech since `mark` that satisfies `predicate`, then for
+    quiet; a phrase not heard is a problem of the trainer's, and the run
+    goes on. Returns what was heard."""
+    try:
+        s.wait_for(predicate, mark, timeout, what)
+    except Failure as error:
+        expect(False, str(error), "trainer")
+    s.wait_quiet()
+    return s.speech.text_since(mark)
+
+
+def journal_event(text):
+    """The journal's event a cell read out names, if any."""
+    return next((event for event in JOURNAL_EVENTS if re.search(rf"(^|\| ){event}\b", text)), None)
+
+
+def finding_words(text):
+    return [kind for kind in FINDING_KINDS if kind in text] + ([FINDING_EXPECTED] if FINDING_EXPECTED in text else [])
+
+
+def trainer_page(s, ear, site, serve):
+    """trainer.html by keyboard alone: the name asked, the whole cycle
+    chosen and started at ×5, its task heard, the state asked for, a dose
+    run without a tare, the findings heard in the debrief and none before,
+    and the journal's table moved through cell by cell."""
+    open_in_chromium(s, site, serve, "trainer.html")
+    working = s.speech.mark()
+    said = s.tab_to(NAME_LABEL, most=8)
+    step(f"Tab until {NAME_LABEL}", said)
+    said = s.tab_to(START_EXERCISE, most=4)
+    step(f"Tab until {START_EXERCISE}", said)
+    said = ear.press("Return", "Enter with no name")
+    expect(NAME_ASKED in said, "starting with no name did not ask for it", "trainer")
+    expect(NAME_LABEL in said, "starting with no name did not bring the focus to the name field", "trainer")
+    subprocess.run(["xdotool", "type", "--delay", "60", "Ivanov"], env=s.env, check=True)
+    s.wait_quiet()
+    said = ear.press("Tab", "Tab to the exercises")
+    expect(FIRST_EXERCISE in said, "the exercise list did not say the first exercise", "trainer")
+    said = ear.press("Tab", f"Tab to {START_EXERCISE}")
+    expect(START_EXERCISE in said, f"Tab from the list did not reach «{START_EXERCISE}»", "trainer")
+
+    mark = s.speech.mark()
+    s.key("Return")
+    said = heard(s, mark, lambda t: TASK_LEAD in t and FIRST_TASK in t, 30, "the task")
+    step(f"Enter on {START_EXERCISE}", said)
+
+    said = ear.press("alt+shift+s", "Alt+Shift+S (time and state)")
+    expect(re.search(r"Осталось \d+ мин \d+ с", said), "Alt+Shift+S did not tell the time left", "trainer")
+    expect("весы стоят" in said, "Alt+Shift+S at rest did not tell the state", "trainer")
+
+    # From the exercise's heading back into the console; the dose started
+    # without a tare, the typical mistake. At ×1: Orca's speech of each key
+    # takes seconds, and at ×5 the exercise's four minutes ran out before
+    # a listener had tabbed from the speeds back to the console and on.
+    said = ear.note(s.tab_to("ПУСК", "shift+Tab", most=6))
+    step("shift+Tab until ПУСК", said)
+    mark = s.speech.mark()
+    ear.press("Return", "Enter on ПУСК")
+    said = ear.press("alt+shift+s", "Alt+Shift+S while dosing")
+    expect("идёт загрузка" in said, "Alt+Shift+S while dosing did not tell the feed", "trainer")
+    heard(s, mark, lambda t: DOSE_REACHED in t, 40, "the dose reached")
+    step("until the dose", s.speech.text_since(mark))
+
+    ear.tab_to("ОТКРЫТЬ")
+    mark = s.speech.mark()
+    s.key("Return")
+    said = ear.note(heard(s, mark, lambda t: EMPTIED in t, 40, "the hopper emptied"))
+    step("Enter on ОТКРЫТЬ, emptied", said)
+    expect(starts_phrase(said, "ЗАКРЫТЬ"), "after Enter on ОТКРЫТЬ the focus speech is not ЗАКРЫТЬ's", "trainer")
+
+    # ЗАКРЫТЬ reaches the goal: the debrief follows, its heading focused.
+    mark = s.speech.mark()
+    s.key("Return")
+    said = heard(s, mark, lambda t: FINDINGS_COUNT.search(t), 30, "the debrief's verdict and count")
+    step("Enter on ЗАКРЫТЬ, the debrief", said)
+    early = finding_words(" | ".join(e[2] for e in s.speech.entries()[working:mark]))
+    expect(not early, f"findings heard while the exercise ran: {early}", "trainer")
+    count = FINDINGS_COUNT.search(said)
+    count = int(count.group(1)) if count else 0
+    expect(count > 0, "the dose without a tare gave no findings", "trainer")
+
+    # The findings, from their heading line by line (a finding takes a few
+    # lines) until the table after them.
+    said = ear.press("h", "h (the next heading)")
+    expect(FINDINGS_HEADING in said, f"the next heading after the debrief's is not «{FINDINGS_HEADING}»", "trainer")
+    read = []
+    for _ in range(8 * max(count, 1)):
+        read.append(s.press("Down", quiet=1.5))
+        if STEPS_CAPTION in read[-1]:
+            break
+    findings = " | ".join(read)
+    step("Down through the findings", findings)
+    kinds = sum(findings.count(kind) for kind in FINDING_KINDS)
+    expect(kinds == count, f"{count} findings announced, {kinds} heard reading the list", "trainer")
+    expect(findings.count(FINDING_EXPECTED) == count, "not every finding heard with what was expected", "trainer")
+    expect("Пропущен шаг" in findings, "the missed tare was not heard among the findings", "trainer")
+
+    # The journal: its keys move the focus there; down into the table line
+    # by line past its column headers, then on by Orca's table navigation,
+    # which reads a cell with its column's header when the column changes.
+    said = ear.press("alt+shift+j", "Alt+Shift+J (the journal)")
+    expect("Журнал" in said, "Alt+Shift+J did not bring the focus to the journal", "trainer")
+    read = []
+    for _ in range(6):
+        read.append(s.press("Down", quiet=1.5))
+        if JOURNAL_HEADS[-1] in read[-1]:
+            break
+    step("Down into the journal", " | ".join(read))
+    missing = [head for head in JOURNAL_HEADS if head not in " ".join(read)]
+    expect(not missing, f"the journal's column headers not read: {missing}", "trainer")
+    # To the table's first cell, down to the first entry and right to its
+    # event.
+    ear.press("alt+shift+Home")
+    said = ear.press("alt+shift+Down")
+    for _ in range(len(JOURNAL_HEADS)):
+        if JOURNAL_EVENT_HEAD in said:
+            break
+        said = s.press("alt+shift+Right", quiet=1.5)
+        step("alt+shift+Right", said)
+    event = journal_event(said)
+    expect(JOURNAL_EVENT_HEAD in said and event, "no event read with its column's header", "trainer")
+    said = ear.press("alt+shift+Down")
+    following = journal_event(said)
+    expect(following and following != event and JOURNAL_EVENT_HEAD not in said,
+           f"the next row's event was not read, in the same column, after «{event}»", "trainer")
+
+
 def chromium_args(tmp):
     """A user's Chromium on a fresh profile; each switch below is there for
     the test alone."""
@@ -285,11 +438,13 @@ def chromium_args(tmp):
 LOADED_SIGNS = ("Finished loading", "Page has", "heading level")
 
 
-def page(s, ear, site, serve):
+def open_in_chromium(s, site, serve, page_name=""):
+    """Serves the site on loopback and opens one of its pages in Chromium;
+    returns once Orca has heard it loaded."""
     server = subprocess.Popen(["node", serve, site, "--port", "0"], stdout=subprocess.PIPE, text=True,
                               env=s.env)
     s.procs.append(server)
-    url = server.stdout.readline().split()[-1]
+    url = server.stdout.readline().split()[-1] + page_name
     chromium = os.environ.get("CHROMIUM", "/usr/bin/chromium")
     mark = s.speech.mark()
     s.spawn([chromium, *chromium_args(s.tmp), url], "chromium.log")
@@ -307,6 +462,9 @@ def page(s, ear, site, serve):
     time.sleep(3)
     step("page loaded", s.speech.text_since(mark))
 
+
+def page(s, ear, site, serve):
+    open_in_chromium(s, site, serve)
     said = ear.press("Tab", "first Tab")
     expect(heard_command(said, "ПУСК"), "the first Tab into the page did not say ПУСК and its description", "tab")
     ear.tab_to("ОТКРЫТЬ")
@@ -353,9 +511,11 @@ def main():
             desktop(s, ear, sys.argv[2])
         elif front == "trainer":
             trainer(s, ear, sys.argv[2])
+        elif front == "trainer_page":
+            trainer_page(s, ear, sys.argv[2], sys.argv[3])
         else:
             page(s, ear, sys.argv[2], sys.argv[3])
-        if front != "trainer":
+        if front in ("desktop", "page"):
             expect(COMMANDS.keys() <= ear.commands,
                    f"not every command was heard by name and description: {sorted(ear.commands)}", "keys")
         bad = spelled_out(s.speech.text_since(0))

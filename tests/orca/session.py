@@ -34,6 +34,7 @@ PACKAGES = {
     "pgrep": "procps",
 }
 AUDIO_PLUGIN_DIR_GLOB = "/usr/lib/*/speech-dispatcher/spd_alsa.so"
+OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 
 
 class Failure(Exception):
@@ -219,8 +220,28 @@ class Session:
             raise Failure("the AT-SPI bus did not start (Debian package at-spi2-core)")
 
     def start_openbox(self):
-        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        argv = ["openbox", "--sm-disable"]
+        config = self.openbox_config()
+        if config:
+            argv += ["--config-file", config]
+        self.spawn(argv, "openbox.log")
         time.sleep(0.5)
+
+    def openbox_config(self):
+        """Openbox's own configuration without its keys that are Orca's:
+        Debian's openbox (3.6) sends the window to another desktop on
+        Shift+Alt and an arrow, which are Orca's table navigation keys.
+        None where the system has no configuration to start from."""
+        try:
+            with open(OPENBOX_CONFIG, encoding="utf-8") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        text = re.sub(r'<keybind key="S-A-(Left|Right|Up|Down)">.*?</keybind>', "", text, flags=re.S)
+        path = os.path.join(self.tmp, "openbox-rc.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
 
     def start_speechd(self):
         conf = os.path.join(self.tmp, "speechd")
@@ -389,16 +410,17 @@ GenericRateForceInteger 1
     def key_up(self, key):
         subprocess.run(["xdotool", "keyup", key], env=self.env, check=True)
 
-    def press(self, key, timeout=30, first=6.0):
+    def press(self, key, timeout=30, first=6.0, quiet=2.5):
         """Presses a key, waits for the speech it causes to begin (at most
-        `first` s: Orca can take seconds on a busy machine) and to end, and
-        returns the phrases heard since the press."""
+        `first` s: Orca can take seconds on a busy machine) and to end
+        (`quiet` s without a new phrase), and returns the phrases heard
+        since the press."""
         mark = self.speech.mark()
         self.key(key)
         deadline = time.monotonic() + first
         while self.speech.mark() == mark and time.monotonic() < deadline:
             time.sleep(0.1)
-        self.wait_quiet(timeout=timeout)
+        self.wait_quiet(quiet=quiet, timeout=timeout)
         return self.speech.text_since(mark)
 
     def tab_to(self, name, key="Tab", most=8):

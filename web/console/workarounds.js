@@ -19,8 +19,9 @@
 //   passFocusOn-     lands it at once, a command      off for a moment
 //   ItsWayOn         disabled meanwhile passes it on
 // tabFromNothing     Tab with nothing focused starts  Chromium 156;        browser.keyboard_touch,
-//                    from just before or after the    Orca 43 with         orca.page (tab)
-//                    commands                         Chromium 156
+//                    from just before or after the    Orca 43 with         orca.page (tab),
+//                    commands (a panel's field keeps  Chromium 156         browser.trainer
+//                    the browser's Tab)
 // tabbedFocusKeeper  a command a Tab reached takes    Orca 43 with         browser.keyboard_touch,
 //                    back a focus lost to nothing     Chromium 156         browser.fast_keys.*,
 //                    within a second                                       orca.page (tab)
@@ -126,7 +127,7 @@ function passFocusOnItsWayTo(next) {
 
 // --- Tab ---------------------------------------------------------------------------
 
-// With no command focused, Tab goes to the first available command and
+// With nothing focused, Tab goes to the first available command and
 // Shift+Tab to the last, as on the desktop. The browser would start from
 // the last place pressed: Chromium (156) moves its sequential focus
 // navigation starting point to a pressed element even when the press is
@@ -141,8 +142,11 @@ function passFocusOnItsWayTo(next) {
 // for that moment alone: Orca 43, reading the page aloud when a Tab comes,
 // puts its caret back on the heading, and Chromium then gives a focusable
 // heading the focus, away from the command the Tab has just reached.
+// Something of the page's own outside the commands that has the focus (a
+// field of a panel beside the console) keeps the browser's Tab.
 function tabFromNothing(event) {
   if (!core || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (document.activeElement && document.activeElement !== document.body) return;
   var from = event.shiftKey ? weightAnnounced : heading;
   from.tabIndex = -1;
   from.focus({ preventScroll: true });

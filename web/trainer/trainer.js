@@ -592,6 +592,10 @@ function bindPanel() {
     button.addEventListener("click", function () { download(button.dataset.report); });
   });
   document.addEventListener("keydown", onKey);
+  // The console leaves the focus where it is on a press anywhere on its
+  // page (a listener on the document); a press in the panel is the
+  // panel's, so that its fields and buttons take the focus as anywhere.
+  panel.addEventListener("mousedown", function (event) { event.stopPropagation(); });
 }
 
 function start(module) {
