@@ -343,6 +343,11 @@ std::vector<std::string> FaultNames(const Exercise& exercise) {
     return names;
 }
 
+// The plot told in words names every fault and finding but only the first
+// commands: a long free work's thousands of commands would bury the rest,
+// and the journal names them all.
+constexpr int kCommandsTold = 40;
+
 std::string PlotTextOf(const Debrief& d) {
     if (d.Plot.empty()) return "Записей веса нет.";
     double low = d.Plot.front().Load.Reading, high = low;
@@ -353,9 +358,14 @@ std::string PlotTextOf(const Debrief& d) {
     std::string text = "График веса с " + Clock(d.Plot.front().ExerciseSeconds) + " по " +
                        Clock(d.Plot.back().ExerciseSeconds) + ": показания от " + Kilograms(low) +
                        " до " + Kilograms(high) + ".";
-    for (const PlotMark& m : d.Marks)
+    int commands = 0;
+    for (const PlotMark& m : d.Marks) {
+        if (m.Kind == MarkKind::Command && ++commands > kCommandsTold) continue;
         text +=
             " " + Clock(m.ExerciseSeconds) + " — " + m.Label + ", " + Kilograms(m.Reading) + ".";
+    }
+    if (commands > kCommandsTold)
+        text += " Ещё команд: " + std::to_string(commands - kCommandsTold) + ", все они в журнале.";
     return text;
 }
 

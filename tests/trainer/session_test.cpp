@@ -223,10 +223,34 @@ TEST(Debrief, StepsBesideTheModelAndThePlotWithItsMarks) {
         << d.PlotText;
     EXPECT_NE(d.PlotText.find("0:08 — СТОП, 10,0 кГ."), std::string::npos) << d.PlotText;
     EXPECT_NE(d.PlotText.find("Запоздалая реакция"), std::string::npos) << d.PlotText;
+    EXPECT_EQ(d.PlotText.find("Ещё команд"), std::string::npos) << d.PlotText;
     // The same journal gives the same debrief: nothing else goes into it.
     EXPECT_EQ(
         MakeDebrief(run.session.Exercise, run.session.Journal, run.session.Plot, run.session.End),
         d);
+}
+
+// Thousands of commands would bury the plot's words: the first commands are
+// named, the rest counted, and every fault and finding is still told.
+TEST(Debrief, ThePlotToldInWordsNamesTheFirstCommandsAndEveryFaultAndFinding) {
+    Trainee run(BuiltIn("no-feed"));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(run.Click(sim::Command::Tare)) << i;
+    ASSERT_TRUE(run.Click(sim::Command::Start));
+    run.Tick(12);
+    const trainer::Debrief d = run.Debrief();
+    ASSERT_FALSE(d.Findings.empty());
+    int commandsTold = 0;
+    for (std::size_t at = d.PlotText.find("— ТАРА,"); at != std::string::npos;
+         at = d.PlotText.find("— ТАРА,", at + 1))
+        ++commandsTold;
+    EXPECT_EQ(commandsTold, 40) << d.PlotText;
+    EXPECT_NE(d.PlotText.find("Ещё команд: 21, все они в журнале."), std::string::npos)
+        << d.PlotText;
+    for (const PlotMark& m : d.Marks) {
+        if (m.Kind != MarkKind::Command) {
+            EXPECT_NE(d.PlotText.find(m.Label), std::string::npos) << m.Label;
+        }
+    }
 }
 
 }  // namespace
