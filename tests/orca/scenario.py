@@ -296,8 +296,12 @@ def heard(s, mark, predicate, timeout, what):
 
 
 def journal_event(text):
-    """The journal's event a cell read out names, if any."""
-    return next((event for event in JOURNAL_EVENTS if re.search(rf"(^|\| ){event}\b", text)), None)
+    """The journal's event a cell read out names, if any: a phrase of its
+    own (Orca 43: «Событие | Начало упражнения») or after the header's
+    role words in the same phrase (Orca 48: «Событие column header Начало
+    упражнения.», «2 row header ПУСК.»)."""
+    return next((event for event in JOURNAL_EVENTS if re.search(rf"(^|[\s|]){re.escape(event)}(?!\w)", text)),
+                None)
 
 
 def finding_words(text):
@@ -306,7 +310,7 @@ def finding_words(text):
 
 def trainer_page(s, ear, site, serve):
     """trainer.html by keyboard alone: the name asked, the whole cycle
-    chosen and started at ×5, its task heard, the state asked for, a dose
+    chosen and started, its task heard, the state asked for, a dose
     run without a tare, the findings heard in the debrief and none before,
     and the journal's table moved through cell by cell."""
     open_in_chromium(s, site, serve, "trainer.html")
