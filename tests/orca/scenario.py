@@ -295,6 +295,13 @@ def heard(s, mark, predicate, timeout, what):
     return s.speech.text_since(mark)
 
 
+def heard_in_order(words, text):
+    """Whether the words were heard in their order: a header that wraps in
+    the panel is read a line at a time, Orca's role words between its lines
+    («Масса  column header. | до, кГ.», Orca 43 in a minimal Debian 12)."""
+    return re.search(".*?".join(re.escape(word) for word in words.split()), text) is not None
+
+
 def journal_event(text):
     """The journal's event a cell read out names, if any: a phrase of its
     own (Orca 43: «Событие | Начало упражнения») or after the header's
@@ -391,12 +398,12 @@ def trainer_page(s, ear, site, serve):
     said = ear.press("alt+shift+j", "Alt+Shift+J (the journal)")
     expect("Журнал" in said, "Alt+Shift+J did not bring the focus to the journal", "trainer")
     read = []
-    for _ in range(6):
+    for _ in range(2 * len(JOURNAL_HEADS)):
         read.append(s.press("Down", quiet=1.5))
-        if JOURNAL_HEADS[-1] in read[-1]:
+        if heard_in_order(JOURNAL_HEADS[-1], read[-1]):
             break
     step("Down into the journal", " | ".join(read))
-    missing = [head for head in JOURNAL_HEADS if head not in " ".join(read)]
+    missing = [head for head in JOURNAL_HEADS if not heard_in_order(head, " | ".join(read))]
     expect(not missing, f"the journal's column headers not read: {missing}", "trainer")
     # To the table's first cell, down to the first entry and right to its
     # event.
