@@ -34,16 +34,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 2' HUP INT PIPE TERM
 
-# A black root (-br), so that nothing teal shows before a window paints.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 2; }
-DISPLAY=:$(head -n1 "$tmp/display")
-export DISPLAY
+. "$(dirname "$0")/start_xvfb.sh"
+start_xvfb run.sh
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 mkdir -m 700 "$tmp/runtime"
 XDG_RUNTIME_DIR=$tmp/runtime

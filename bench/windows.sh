@@ -16,8 +16,8 @@
 # of the prefix's processes (wineserver, explorer, services and the rest),
 # which has a cost of its own; the console alone is measured the same way
 # for comparison.
-# BENCH_PAIRS (default 11) and BENCH_IDLE_SECONDS (default 60) change the
-# run's length. Exits with 1 when a target is missed, 2 when something is
+# BENCH_PAIRS (default 11), BENCH_IDLE_SECONDS (default 60) and
+# BENCH_JOURNAL_ENTRIES (default 10000) change the run's length. Exits with 1 when a target is missed, 2 when something is
 # missing.
 set -u
 build=${1:?usage: bench/windows.sh BUILD_DIR}
@@ -50,16 +50,8 @@ export LC_ALL=ru_RU.UTF-8
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 export WINEDEBUG=-all
 
-# A black root (-br), so that nothing painted shows before a window paints.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || { echo "windows.sh: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 2; }
-DISPLAY=:$(head -n1 "$tmp/display")
-export DISPLAY
+. "$(dirname "$0")/start_xvfb.sh"
+start_xvfb windows.sh
 unset WAYLAND_DISPLAY
 
 # One wineserver for the run; the prefix's own programs (explorer, services)
@@ -124,6 +116,6 @@ echo "the trainer's own process: $own_percent % of one core, target <= 0.1 %: $v
 [ "$verdict" = PASS ] || status=1
 echo
 
-echo "== The trainer window's journal with 10,000 entries"
-wine "$windows/journal_probe.exe" 10000 || status=1
+echo "== The trainer window's journal with ${BENCH_JOURNAL_ENTRIES:-10000} entries"
+wine "$windows/journal_probe.exe" "${BENCH_JOURNAL_ENTRIES:-10000}" || status=1
 exit $status
