@@ -361,8 +361,10 @@ std::string PlotTextOf(const Debrief& d) {
     int commands = 0;
     for (const PlotMark& m : d.Marks) {
         if (m.Kind == MarkKind::Command && ++commands > kCommandsTold) continue;
-        text +=
-            " " + Clock(m.ExerciseSeconds) + " — " + m.Label + ", " + Kilograms(m.Reading) + ".";
+        // Appended piece by piece: GCC 12's -Wrestrict warns, wrongly, on
+        // `" " + std::string` here at -O2 (a known false positive).
+        text.append(" ").append(Clock(m.ExerciseSeconds)).append(" — ").append(m.Label);
+        text.append(", ").append(Kilograms(m.Reading)).append(".");
     }
     if (commands > kCommandsTold)
         text += " Ещё команд: " + std::to_string(commands - kCommandsTold) + ", все они в журнале.";
