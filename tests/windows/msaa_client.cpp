@@ -15,20 +15,11 @@
 #include <vector>
 
 #include "design/console.h"
+#include "win/text.h"
 
 namespace {
 
 int failures = 0;
-
-std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-    return text;
-}
 
 std::wstring Wide(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -93,7 +84,7 @@ std::string RoleWord(long role) {
     if (role == kNone) return "none";
     wchar_t text[128] = L"";
     GetRoleTextW(static_cast<DWORD>(role), text, 128);
-    return std::to_string(role) + " (" + Utf8(text) + ")";
+    return std::to_string(role) + " (" + win::Utf8(text) + ")";
 }
 
 std::string StateWords(long state) {
@@ -113,12 +104,12 @@ std::string StateWords(long state) {
 }
 
 std::string Describe(const Element& e) {
-    std::string line =
-        "«" + Utf8(e.Name()) + "» role " + RoleWord(e.Role()) + ", state " + StateWords(e.State());
+    std::string line = "«" + win::Utf8(e.Name()) + "» role " + RoleWord(e.Role()) + ", state " +
+                       StateWords(e.State());
     if (const std::wstring d = e.Description(); !d.empty())
-        line += ", description «" + Utf8(d) + "»";
-    if (const std::wstring v = e.Value(); !v.empty()) line += ", value «" + Utf8(v) + "»";
-    if (const std::wstring a = e.Action(); !a.empty()) line += ", action «" + Utf8(a) + "»";
+        line += ", description «" + win::Utf8(d) + "»";
+    if (const std::wstring v = e.Value(); !v.empty()) line += ", value «" + win::Utf8(v) + "»";
+    if (const std::wstring a = e.Action(); !a.empty()) line += ", action «" + win::Utf8(a) + "»";
     return line;
 }
 
@@ -240,11 +231,11 @@ void PrintEvents(std::size_t from) {
         if (!what) continue;
         std::string whose;
         for (const auto& [name, e] : controls)
-            if (e.hwnd == s.hwnd) whose = "«" + Utf8(name) + "»";
+            if (e.hwnd == s.hwnd) whose = "«" + win::Utf8(name) + "»";
         if (whose.empty()) whose = "window " + std::to_string(reinterpret_cast<UINT_PTR>(s.hwnd));
         Say(std::string("  event: ") + what + " on " + whose + " (object " +
             std::to_string(s.object) + ", child " + std::to_string(s.child) + ")" +
-            (s.alert.empty() ? "" : ": «" + Utf8(s.alert) + "»"));
+            (s.alert.empty() ? "" : ": «" + win::Utf8(s.alert) + "»"));
     }
 }
 
@@ -273,7 +264,7 @@ int main() {
         const Element e{object, CHILDID_SELF, window};
         Say(std::string(id == OBJID_CLIENT ? "window client: " : "window frame: ") + Describe(e));
         Expect(e.Name() == Wide(design::kWindow.accessibleName),
-               "the window is named «" + Utf8(e.Name()) + "»");
+               "the window is named «" + win::Utf8(e.Name()) + "»");
         object->Release();
     }
 
@@ -292,7 +283,8 @@ int main() {
                 const std::string_view description =
                     c.accessibleDescription.empty() ? c.hint : c.accessibleDescription;
                 Expect(e.Description() == Wide(description), name + " is described otherwise");
-                Expect(e.Action() == L"Нажать", name + "'s action is «" + Utf8(e.Action()) + "»");
+                Expect(e.Action() == L"Нажать",
+                       name + "'s action is «" + win::Utf8(e.Action()) + "»");
                 Expect((e.State() & STATE_SYSTEM_FOCUSABLE) != 0, name + " is not focusable");
                 Expect(((e.State() & STATE_SYSTEM_UNAVAILABLE) != 0) == !c.enabled,
                        name + ": unavailable is not the opposite of enabled");
@@ -304,7 +296,7 @@ int main() {
                 // the regional settings).
                 if (c.role == design::Role::Readout)
                     Expect(e.Value().find(L" кГ") != std::wstring::npos,
-                           name + "'s value is «" + Utf8(e.Value()) + "»");
+                           name + "'s value is «" + win::Utf8(e.Value()) + "»");
                 else
                     Expect(e.Value().empty(), name + " has a value");
                 break;
@@ -320,7 +312,7 @@ int main() {
     for (const auto& [name, e] : controls)
         Expect(name.find(L"П У С К") == std::wstring::npos &&
                    name.find(L"Д О З") == std::wstring::npos,
-               "a name spelled out: «" + Utf8(name) + "»");
+               "a name spelled out: «" + win::Utf8(name) + "»");
 
     // The console's process only. Not with WINEVENT_SKIPOWNPROCESS, which
     // adds nothing here: with it, Wine 8 delivers no event at all.
@@ -368,7 +360,7 @@ int main() {
     mark = events.size();
     Pump(2600);
     const std::wstring moving = Control("Вес").Value();
-    Say("dosing, 2.6 s: weight «" + Utf8(moving) + "»");
+    Say("dosing, 2.6 s: weight «" + win::Utf8(moving) + "»");
     const int changes = Count(EVENT_OBJECT_VALUECHANGE, Control("Вес").hwnd);
     Say("  value changes of «Вес»: " + std::to_string(changes));
     Expect(moving != weightAtRest, "the weight did not change while dosing");
@@ -388,8 +380,9 @@ int main() {
     for (std::size_t i = mark; i < events.size(); ++i)
         if (events[i].event == EVENT_SYSTEM_ALERT) {
             ++alerts;
-            Expect(events[i].alert == StopPhrase(), "the alert says «" + Utf8(events[i].alert) +
-                                                        "», expected «" + Utf8(StopPhrase()) + "»");
+            Expect(events[i].alert == StopPhrase(),
+                   "the alert says «" + win::Utf8(events[i].alert) + "», expected «" +
+                       win::Utf8(StopPhrase()) + "»");
         }
     Expect(alerts == 1, "alerts after СТОП: " + std::to_string(alerts));
     for (std::size_t i = 0; i < mark; ++i)
@@ -425,8 +418,8 @@ int main() {
     Expect((Control("ОТКРЫТЬ").State() & STATE_SYSTEM_FOCUSED) != 0,
            "the focus did not move on to ОТКРЫТЬ");
     Expect(Control("ОТКРЫТЬ").Description() == StopPhrase(),
-           "ОТКРЫТЬ is described «" + Utf8(Control("ОТКРЫТЬ").Description()) + "», expected «" +
-               Utf8(StopPhrase()) + "»");
+           "ОТКРЫТЬ is described «" + win::Utf8(Control("ОТКРЫТЬ").Description()) +
+               "», expected «" + win::Utf8(StopPhrase()) + "»");
     for (std::size_t i = mark; i < events.size(); ++i)
         Expect(events[i].event != EVENT_SYSTEM_ALERT, "an alert with the focus move");
 
@@ -437,8 +430,8 @@ int main() {
     Expect((Control("ОТКРЫТЬ").State() & STATE_SYSTEM_FOCUSED) != 0,
            "two Tabs did not come back to ОТКРЫТЬ");
     Expect(Control("ОТКРЫТЬ").Description() == Wide(design::Find("InBoltPanel").hint),
-           "ОТКРЫТЬ keeps the phrase as description: «" + Utf8(Control("ОТКРЫТЬ").Description()) +
-               "»");
+           "ОТКРЫТЬ keeps the phrase as description: «" +
+               win::Utf8(Control("ОТКРЫТЬ").Description()) + "»");
 
     UnhookWinEvent(hook);
     for (auto& [name, e] : controls) e.object->Release();

@@ -45,6 +45,8 @@
 #include <map>
 #include <string>
 
+#include "win/text.h"
+
 namespace {
 
 // The trainer window's controls, by their ids.
@@ -63,18 +65,8 @@ enum : int {
     kHistory = 116,
 };
 
-std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                        nullptr, nullptr);
-    return text;
-}
-
 void Say(const std::wstring& line) {
-    std::printf("%s\n", Utf8(line).c_str());
+    std::printf("%s\n", win::Utf8(line).c_str());
     std::fflush(stdout);
 }
 
